@@ -1,0 +1,47 @@
+# Build, test, demo and benchmark entry points; CMake does the building underneath.
+#   make            build tools/rostergen/rostergen, tools/swarmrun/swarmrun, tools/symset/symset
+#   make check      install what the tests need, build, run every suite
+#   make demo       run the tools on the bundled examples
+#   make bench      benchmarks (never part of check)
+#   SANITIZE=1      the same, built with AddressSanitizer and UndefinedBehaviorSanitizer
+#                   in build-san/ (the tools stay in the build folder)
+
+SANITIZE ?= 0
+WERROR ?= $(if $(CI),1,0)
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+ifeq ($(SANITIZE),1)
+BUILD ?= build-san
+else
+BUILD ?= build
+endif
+
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=$(SANITIZE) -DWERROR=$(WERROR)
+
+.PHONY: all tools configure deps check demo bench clean
+
+all: tools
+
+configure:
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+tools: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	@bash scripts/install-deps
+
+check: deps
+	@$(MAKE) --no-print-directory tools
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+demo: deps
+	@$(MAKE) --no-print-directory tools
+	@for s in scripts/demo/*.sh; do BUILD=$(BUILD) bash "$$s" || exit 1; done
+
+bench: deps
+	@$(MAKE) --no-print-directory tools
+	@for s in scripts/bench/*.sh; do BUILD=$(BUILD) bash "$$s" || exit 1; done
+
+clean:
+	rm -rf build build-san tools/rostergen/rostergen tools/swarmrun/swarmrun tools/symset/symset

@@ -1,0 +1,50 @@
+// The text cursor shared by every stage of the compiler, and the matchers that advance it.
+// A Parser is a small value: copy it to try a match, assign the copy back to commit.
+#pragma once
+
+#include <cstdint>
+
+struct Source {
+    const char *path;    // name shown in diagnostics, the banner and #line; null only for static text
+    const char *buffer;  // not zero-terminated, never modified
+    int32_t size;
+};
+
+struct Location {
+    int32_t line;    // 1-based; 0:0 is "no position"
+    int32_t column;  // 1-based; every byte, a tab included, is one column
+};
+
+struct Parser {
+    const Source *source;
+    Location location;       // position of the byte at offset
+    int32_t offset;          // 0 <= offset <= source->size
+    Location error_location;
+    const char *error;       // recorded, not yet shown; static text
+    bool had_error;          // set by the first shown error, never cleared
+};
+
+// Half-open byte range [begin, end) of a source. The absent token is all zeros.
+struct Token {
+    const Source *source;
+    Location location;
+    int32_t begin;
+    int32_t end;
+};
+
+// A slice of the source text or of static text; owns nothing.
+struct String {
+    const char *data;  // null for the empty String made from an absent token
+    int32_t length;
+};
+
+bool peek_char(const Parser *p, char *c);
+void skip_whitespace(Parser *p);
+bool match_exact(Parser *p, const char *s);
+bool match_identifier(Parser *p, Token *t);
+bool match_human_identifier(Parser *p, Token *t);
+bool match_species_identifier(Parser *p, Token *t);
+bool match_int(Parser *p, int32_t *i);
+bool match_eol(Parser *p);
+void match_until_eol(Parser *p, Token *t);
+bool match_empty_line(Parser *p);
