@@ -1,0 +1,9 @@
+#include "state.h"
+
+uint32_t nrunners;
+int32_t runners_digits;
+Runner *runners;
+SymbolTable symbol_table;
+bool terminal_mode;
+const uint8_t *rom_image;
+size_t rom_size;

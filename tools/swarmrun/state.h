@@ -1,0 +1,16 @@
+// Program-wide state of swarmrun: set up once by main, read by every stage, never freed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runner.h"
+#include "symbols.h"
+
+extern uint32_t nrunners;       // 0 to 32
+extern int32_t runners_digits;  // minimum digits of a runner index in printed lines
+extern Runner *runners;         // nrunners records
+extern SymbolTable symbol_table;
+extern bool terminal_mode;      // live status lines on standard output
+extern const uint8_t *rom_image;  // read-only private mapping of the whole ROM file
+extern size_t rom_size;

@@ -1,0 +1,35 @@
+// The ROM's symbol table, and the filter that names the ROM addresses found in text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+struct Symbol {
+    const char *name;  // points into the mapped ROM image
+    uint32_t address;  // st_value as written, lowest bit included
+    uint64_t size;     // covers [address, address + size)
+};
+
+struct SymbolTable {
+    Symbol *symbols;  // owned; null when empty
+    size_t count;
+};
+
+// Fills symbol_table from a little-endian ELF32 image, sorted by address. A file that is not
+// ELF, lacks .symtab or .strtab, or is inconsistent anywhere leaves the table empty.
+void build_symbol_table(const uint8_t *image, size_t size);
+
+// qsort order of Symbol entries: by address, unsigned.
+int compare_addresses(const void *a, const void *b);
+
+// The symbol of symbol_table covering address, or null.
+const Symbol *lookup_address(uint32_t address);
+
+// First occurrence of needle in haystack, or null; null too when needle is longer.
+const char *find_bytes(const char *haystack, size_t haystack_size, const char *needle,
+                       size_t needle_size);
+
+// Writes buffer to out with every "<0x" + seven hex characters + ">" naming a symbol
+// replaced by "<name>" or "<name+0xoffset>".
+void fprint_buffer(FILE *out, const char *buffer, size_t size);
