@@ -1,0 +1,75 @@
+// An error is shown as a header, the source line in error and a caret under the column.
+#include "diagnostics.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Finds the first line that the text numbers as `line`, counting the way the parser does
+// (line markers renumber); returns the end of the text when no line has that number.
+int32_t find_line_start(const Source *source, int32_t line)
+{
+    Parser walk{source, {1, 1}, 0, {0, 0}, nullptr, false};
+    while (walk.location.line != line) {
+        if (!match_empty_line(&walk)) {
+            const char *rest = source->buffer + walk.offset;
+            const void *newline = walk.offset < source->size
+                ? memchr(rest, '\n', static_cast<size_t>(source->size - walk.offset))
+                : nullptr;
+            walk.offset = newline ? static_cast<int32_t>(static_cast<const char *>(newline) - source->buffer) + 1
+                                  : source->size;
+            walk.location = {static_cast<int32_t>(static_cast<uint32_t>(walk.location.line) + 1u), 1};
+        }
+        if (walk.offset >= source->size)
+            break;
+    }
+    return walk.offset;
+}
+
+// Writes n bytes of fill: a tab where the echoed line has a tab, so the caret stays under
+// the error column however the terminal expands tabs; a space elsewhere (null line: all spaces).
+void fill(FILE *f, const char *line, int32_t n)
+{
+    char chunk[256];
+    for (int32_t done = 0; done < n;) {
+        int32_t k = n - done < static_cast<int32_t>(sizeof chunk) ? n - done : static_cast<int32_t>(sizeof chunk);
+        for (int32_t i = 0; i < k; i++)
+            chunk[i] = line && line[done + i] == '\t' ? '\t' : ' ';
+        fwrite(chunk, 1, static_cast<size_t>(k), f);
+        done += k;
+    }
+}
+
+} // namespace
+
+void show_parse_error(Parser *p)
+{
+    assert(p);
+    const Source *source = p->source;
+    Location at = p->error_location;
+
+    int width = fprintf(stderr, "%s:%d: ", source->path, at.line);
+    fprintf(stderr, "error: %s\n", p->error);
+
+    int32_t start = find_line_start(source, at.line);
+    int32_t end = start;
+    while (end < source->size && source->buffer[end] != '\n')
+        end++;
+    int32_t length = end - start;
+
+    // The excerpt is written as bytes: a zero byte in the line must not cut it short.
+    fprintf(stderr, "%s:%d: ", source->path, at.line);
+    if (length > 0)
+        fwrite(source->buffer + start, 1, static_cast<size_t>(length), stderr);
+    fputc('\n', stderr);
+
+    fill(stderr, nullptr, width > 0 ? width : 0);
+    if (at.column > 1)
+        fill(stderr, source->buffer + start, at.column - 1 < length ? at.column - 1 : length);
+    fputs("^\n", stderr);
+
+    p->error = nullptr;
+    p->had_error = true;
+}
