@@ -1,0 +1,98 @@
+#include "constants.h"
+
+#include <array>
+#include <cstring>
+
+#include "fprint.h"
+
+namespace {
+
+// What the general rule writes for each byte.
+constexpr std::array<char, 256> constant_bytes = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; c++)
+        table[c] = '_';
+    for (int c = 'A'; c <= 'Z'; c++)
+        table[c] = char(c);
+    for (int c = 'a'; c <= 'z'; c++)
+        table[c] = char(c - 'a' + 'A');
+    for (int c = '0'; c <= '9'; c++)
+        table[c] = char(c);
+    return table;
+}();
+
+// A value that already reads "<prefix>_..." is written without a second prefix.
+bool has_prefix(String value, const char *prefix, size_t prefix_length)
+{
+    return size_t(value.length) > prefix_length && memcmp(value.data, prefix, prefix_length) == 0 &&
+           value.data[prefix_length] == '_';
+}
+
+bool starts_with(const char *at, const char *end, const char *bytes)
+{
+    size_t n = strlen(bytes);
+    return size_t(end - at) >= n && memcmp(at, bytes, n) == 0;
+}
+
+}  // namespace
+
+void fprint_constant(FILE *f, const char *prefix, String value)
+{
+    size_t prefix_length = strlen(prefix);
+    if (value.length == 0) {
+        fwrite_unlocked(prefix, 1, prefix_length, f);
+        fprint_text(f, "_NONE");
+        return;
+    }
+    if (!has_prefix(value, prefix, prefix_length)) {
+        fwrite_unlocked(prefix, 1, prefix_length, f);
+        putc_unlocked('_', f);
+    }
+    for (int32_t i = 0; i < value.length; i++)
+        putc_unlocked(constant_bytes[(unsigned char)value.data[i]], f);
+}
+
+void fprint_species(FILE *f, String value)
+{
+    if (value.length == 0) {
+        fprint_text(f, "SPECIES_NONE");
+        return;
+    }
+    if (!has_prefix(value, "SPECIES", 7))
+        fprint_text(f, "SPECIES_");
+
+    const char *at = value.data;
+    const char *end = value.data + value.length;
+    bool pending_underscore = false;
+    auto write_name_byte = [&](char c) {
+        if (pending_underscore)
+            putc_unlocked('_', f);
+        putc_unlocked(c, f);
+        pending_underscore = false;
+    };
+    while (at < end) {
+        unsigned char c = *at;
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) {
+            write_name_byte(constant_bytes[c]);
+            at++;
+        } else if (c == '%' || c == '\'') {
+            at++;
+        } else if (starts_with(at, end, "\xE2\x80\x99")) {  // right single quotation mark
+            at += 3;
+        } else if (starts_with(at, end, "\xE2\x99\x82")) {  // male sign
+            fprint_text(f, "_M");
+            pending_underscore = false;
+            at += 3;
+        } else if (starts_with(at, end, "\xE2\x99\x80")) {  // female sign
+            fprint_text(f, "_F");
+            pending_underscore = false;
+            at += 3;
+        } else if (starts_with(at, end, "\xC3\xA9")) {  // small e with acute
+            write_name_byte('E');
+            at += 2;
+        } else {
+            pending_underscore = true;
+            at++;
+        }
+    }
+}
