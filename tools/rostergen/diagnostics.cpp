@@ -44,6 +44,13 @@ void fill(FILE *f, const char *line, int32_t n)
 
 } // namespace
 
+bool record_error(Parser *p, const char *message, Location at)
+{
+    p->error = message;
+    p->error_location = at;
+    return false;
+}
+
 void show_parse_error(Parser *p)
 {
     assert(p);

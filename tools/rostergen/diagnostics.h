@@ -3,4 +3,8 @@
 
 #include "cursor.h"
 
+// Records an error in the caller's parser for it to show: a static message and the position
+// it is about. Returns false, so a failing function can end with `return record_error(...)`.
+bool record_error(Parser *p, const char *message, Location at);
+
 void show_parse_error(Parser *p);

@@ -5,16 +5,11 @@
 
 #include <cassert>
 
+#include "diagnostics.h"
+
 const Source nature_source = {nullptr, "Nature", 6};
 
 namespace {
-
-bool fail(Parser *p, const char *message, Location at)
-{
-    p->error = message;
-    p->error_location = at;
-    return false;
-}
 
 int32_t length(Token t)
 {
@@ -31,13 +26,13 @@ bool parse_section(Parser *p, Token *section)
         return false;
     skip_whitespace(&q);
     if (!match_identifier(&q, section))
-        return fail(p, "expected identifier", q.location);
+        return record_error(p, "expected identifier", q.location);
     skip_whitespace(&q);
     if (!match_exact(&q, "==="))
-        return fail(p, "expected '==='", q.location);
+        return record_error(p, "expected '==='", q.location);
     skip_whitespace(&q);
     if (!match_eol(&q))
-        return fail(p, "unexpected character in section", q.location);
+        return record_error(p, "unexpected character in section", q.location);
     *p = q;
     return true;
 }
@@ -57,7 +52,7 @@ bool parse_attribute(Parser *p, Token *key, Token *value)
                 *p = q;
                 return true;
             }
-            fail(p, "unexpected character in nature", q.location);
+            record_error(p, "unexpected character in nature", q.location);
         }
     }
 
@@ -67,11 +62,11 @@ bool parse_attribute(Parser *p, Token *key, Token *value)
         return false;
     skip_whitespace(&q);
     if (!match_exact(&q, ":"))
-        return fail(p, "expected ':' or 'Nature'", q.location);
+        return record_error(p, "expected ':' or 'Nature'", q.location);
     skip_whitespace(&q);
     match_until_eol(&q, value);
     if (!match_eol(&q))
-        return fail(p, "unexpected character in attribute", q.location);
+        return record_error(p, "unexpected character in attribute", q.location);
     *p = q;
     return true;
 }
@@ -88,15 +83,15 @@ bool parse_critter_header(Parser *p, Token *nickname, Token *species, Token *gen
     skip_whitespace(&q);
     if (match_exact(&q, "(")) {
         if (!match_species_identifier(&q, &second))
-            return fail(p, "expected species or gender", q.location);
+            return record_error(p, "expected species or gender", q.location);
         if (!match_exact(&q, ")"))
-            return fail(p, "expected ')'", q.location);
+            return record_error(p, "expected ')'", q.location);
         skip_whitespace(&q);
         if (match_exact(&q, "(")) {
             if (!match_human_identifier(&q, &third))
-                return fail(p, "expected gender", q.location);
+                return record_error(p, "expected gender", q.location);
             if (!match_exact(&q, ")"))
-                return fail(p, "expected ')'", q.location);
+                return record_error(p, "expected ')'", q.location);
             *nickname = first;
             *species = second;
             *gender = third;
@@ -116,11 +111,11 @@ bool parse_critter_header(Parser *p, Token *nickname, Token *species, Token *gen
     if (match_exact(&q, "@")) {
         skip_whitespace(&q);
         if (!match_human_identifier(&q, item))
-            return fail(p, "expected item", q.location);
+            return record_error(p, "expected item", q.location);
     }
     skip_whitespace(&q);
     if (!match_eol(&q))
-        return fail(p, "unexpected character in Critter header", q.location);
+        return record_error(p, "unexpected character in Critter header", q.location);
     *p = q;
     return true;
 }
