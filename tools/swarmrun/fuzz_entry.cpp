@@ -1,0 +1,89 @@
+#include "fuzz_entry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "protocol.h"
+#include "state.h"
+#include "symbols.h"
+
+namespace {
+
+FILE *sink() {
+    static FILE *null_device = fopen("/dev/null", "w");
+    return null_device;
+}
+
+// "GBA Debug: :" followed by N or L and 256 bytes or more before the line feed.
+bool has_overlong_field(const char *text, size_t size) {
+    constexpr char prefix[] = "GBA Debug: :";
+    constexpr size_t prefix_size = sizeof prefix - 1;
+    while (const char *feed = static_cast<const char *>(memchr(text, '\n', size))) {
+        size_t line_size = size_t(feed - text);
+        if (line_size > prefix_size && memcmp(text, prefix, prefix_size) == 0 &&
+            (text[prefix_size] == 'N' || text[prefix_size] == 'L') &&
+            line_size - prefix_size - 1 >= name_capacity)
+            return true;
+        size -= line_size + 1;
+        text = feed + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+int fuzz_build_symbol_table(const uint8_t *data, size_t size) {
+    build_symbol_table(data, size);
+    // Reading every name proves it ends inside the image; the search must find every start.
+    volatile size_t name_bytes = 0;
+    for (size_t i = 0; i < symbol_table.count; ++i) {
+        const Symbol &symbol = symbol_table.symbols[i];
+        name_bytes = name_bytes + strlen(symbol.name);
+        if (!lookup_address(symbol.address))
+            abort();
+    }
+    free(symbol_table.symbols);
+    symbol_table = {};
+    return 0;
+}
+
+int fuzz_fprint_buffer(const uint8_t *data, size_t size) {
+    static Symbol symbols[] = {
+        {"gWorkRam", 0x2000000, 0x10},  {"gIwram", 0x3000000, 0x8000}, {"gOam", 0x7000000, 4},
+        {"Start", 0x8000000, 0x100},    {"Overlap", 0x8000080, 0x100}, {"Last", 0xffffff00, 0x100},
+    };
+    SymbolTable saved = symbol_table;
+    symbol_table = {symbols, sizeof symbols / sizeof symbols[0]};
+    fprint_buffer(sink(), reinterpret_cast<const char *>(data), size);
+    symbol_table = saved;
+    return 0;
+}
+
+int fuzz_handle_read(const uint8_t *data, size_t size) {
+    const char *stream = reinterpret_cast<const char *>(data);
+    if (has_overlong_field(stream, size))
+        return 0;
+    runners_digits = 2;
+    // Small buffers, so that short inputs already make them grow.
+    Runner *runner = static_cast<Runner *>(calloc(1, sizeof(Runner)));
+    runner->input_buffer_capacity = 16;
+    runner->input_buffer = static_cast<char *>(malloc(runner->input_buffer_capacity));
+    runner->output_buffer_capacity = 16;
+    runner->output_buffer = static_cast<char *>(malloc(runner->output_buffer_capacity));
+    strcpy(runner->test_name, waiting_name);
+    while (size > 0) {
+        size_t chunk = runner->input_buffer_capacity - runner->input_buffer_size;
+        if (chunk > size)
+            chunk = size;
+        memcpy(runner->input_buffer + runner->input_buffer_size, stream, chunk);
+        runner->input_buffer_size += chunk;
+        handle_read(7, *runner);
+        stream += chunk;
+        size -= chunk;
+    }
+    free(runner->input_buffer);
+    free(runner->output_buffer);
+    free(runner);
+    return 0;
+}
