@@ -1,1 +1,29 @@
-int main() { return 1; }
+// swarmrun: runs the test ROM in parallel emulator processes and sums up their results.
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "cleanup.h"
+#include "poll_loop.h"
+#include "reap.h"
+#include "runners.h"
+#include "startup.h"
+#include "state.h"
+#include "symbols.h"
+
+int main(int argc, char **argv) {
+    check_usage(argc, argv);
+    terminal_mode = choose_terminal_mode(isatty(STDOUT_FILENO), getenv("MAKE_TERMOUT"));
+    set_stdout_buffering(terminal_mode);
+    map_rom(argv[3]);
+    build_symbol_table(rom_image, rom_size);
+    nrunners = count_runners(getenv("MAKEFLAGS"), sysconf(_SC_NPROCESSORS_ONLN));
+    runners_digits = count_digits(nrunners);
+
+    prepare_runners();
+    register_cleanup();
+    start_runners(argv[1]);
+    run_poll_loop();
+    // Returning runs unlink_roms, which removes the ROM copies.
+    return reap_runners_and_summarize();
+}

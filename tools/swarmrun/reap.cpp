@@ -1,0 +1,37 @@
+#include "reap.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "cleanup.h"
+#include "state.h"
+#include "summary.h"
+
+int reap_runners_and_summarize() {
+    int exit_status = 0;
+    Totals totals = {};
+    for (uint32_t i = 0; i < nrunners; i++) {
+        Runner &runner = runners[i];
+        int status = wait_for_runner(runner.pid);
+        // Reaped: the clean-up at exit must not signal this id, which may be reused.
+        runner.pid = 0;
+        // Emulator output that no result followed, as the executor wrote it.
+        if (runner.output_buffer_size > 0)
+            fwrite(runner.output_buffer, 1, runner.output_buffer_size, stdout);
+        if (WIFEXITED(status)) {
+            exit_status = std::max(exit_status, WEXITSTATUS(status));
+        } else if (WIFSIGNALED(status)) {
+            // A killed runner did not finish its tests: never let the run read as passed.
+            exit_status = std::max(exit_status, 128 + WTERMSIG(status));
+            fprintf(stderr, "runner %u killed by signal %d (%s)\n", i, WTERMSIG(status),
+                    strsignal(WTERMSIG(status)));
+        }
+        add_to_totals(totals, runner);
+    }
+    fprint_summary(stdout, totals);
+    fflush(stdout);
+    return exit_status;
+}

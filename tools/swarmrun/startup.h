@@ -1,0 +1,26 @@
+// Start-up of swarmrun: the command line, the output mode, the ROM mapping and the
+// runner count. Everything here runs before any runner exists.
+#pragma once
+
+#include <cstdint>
+
+// Exits with the usage line and status 2 unless the executor, objcopy and ROM are given.
+void check_usage(int argc, char **argv);
+
+// Terminal mode: standard output is a terminal, or make says its output ends up on one
+// by an empty MAKE_TERMOUT (make_termout is null when the variable is absent).
+bool choose_terminal_mode(bool stdout_is_terminal, const char *make_termout);
+
+// Fully buffered standard output in terminal mode, so that one cycle reaches the terminal
+// in one write; unbuffered in plain mode, so that every line goes out as it is handled.
+void set_stdout_buffering(bool terminal);
+
+// Maps the ROM file read-only and private into rom_image and rom_size.
+void map_rom(const char *path);
+
+// The number of runners: make's -j word in makeflags (null when MAKEFLAGS is absent),
+// processors for a bare -j, capped at 32.
+uint32_t count_runners(const char *makeflags, long processors);
+
+// Digits of the largest runner index printed: ceil(log10(n)), at least 1.
+int32_t count_digits(uint32_t n);

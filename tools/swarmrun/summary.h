@@ -1,0 +1,33 @@
+// The summary of a whole run: the runners' tallies added up, the failures listed, and the
+// coloured count lines.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "runner.h"
+
+// The first max_listed_tests results of one kind over all runners, in runner index order,
+// pointing into the runners' own lists; count goes on past them.
+struct MergedList {
+    int32_t count;
+    int32_t listed;
+    const char *test_names[max_listed_tests];
+    const char *filename_lines[max_listed_tests];
+};
+
+struct Totals {
+    int32_t passed;
+    int32_t known_failing;
+    int32_t to_do;
+    int32_t total;
+    MergedList failed;
+    MergedList assumptions_failed;
+    MergedList known_failing_passing;
+};
+
+// Adds one runner's tallies and listed results; runners are added in index order.
+void add_to_totals(Totals &totals, const Runner &runner);
+
+// "No tests found." or the lists and count lines, then an empty line.
+void fprint_summary(FILE *out, const Totals &totals);

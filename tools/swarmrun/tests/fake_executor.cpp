@@ -1,0 +1,156 @@
+// Stand-in for the emulator's headless test executor, for swarmrun's tests, demo and
+// benchmark. Called as swarmrun calls the executor (through stdbuf):
+//
+//   fake_executor -l15 -ClogLevel.gba.dma=16 -Rr0 ROM_COPY
+//
+// It reads gTestRunnerN and gTestRunnerI from ROM_COPY, so a run shows that the patch tool
+// set them in that very copy, and plays the test plan named by $FAKE_EXECUTOR_PLAN. A plan is
+// lines printed as they stand, apart from these directives:
+//
+//   @test                 starts the next test; test k is played by runner k % gTestRunnerN
+//   @sleep MS             pauses (output so far is flushed first)
+//   @write TEXT           writes TEXT with no line feed and flushes it
+//   @repeat COUNT         each runner plays its tests COUNT times
+//   @exit RUNNER STATUS   that runner exits with STATUS (0 otherwise)
+//   @kill RUNNER SIGNAL   that runner dies of SIGNAL after its tests
+//
+// Lines before the first @test are played by every runner before its tests.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fail(const std::string &message) {
+    fprintf(stderr, "fake_executor: %s\n", message.c_str());
+    exit(99);
+}
+
+uint32_t read_u32(const std::string &file, size_t offset) {
+    if (offset > file.size() || file.size() - offset < 4) fail("ROM copy truncated");
+    const auto *bytes = reinterpret_cast<const unsigned char *>(file.data() + offset);
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+uint16_t read_u16(const std::string &file, size_t offset) {
+    return static_cast<uint16_t>(read_u32(file, offset) & 0xffff);
+}
+
+// The byte stored in a symbol's storage: its section maps addresses to file offsets.
+uint8_t read_symbol_byte(const std::string &elf, const char *wanted) {
+    if (elf.compare(0, 4, "\x7f" "ELF") != 0) fail("ROM copy is not ELF");
+    uint32_t shoff = read_u32(elf, 0x20);
+    uint16_t shnum = read_u16(elf, 0x30);
+    auto section = [&](uint32_t index) { return static_cast<size_t>(shoff) + index * 40; };
+    for (uint32_t s = 0; s < shnum; s++) {
+        if (read_u32(elf, section(s) + 4) != 2) continue;  // SHT_SYMTAB
+        uint32_t symbols = read_u32(elf, section(s) + 16);
+        uint32_t size = read_u32(elf, section(s) + 20);
+        uint32_t strtab = read_u32(elf, section(read_u32(elf, section(s) + 24)) + 16);
+        for (uint32_t at = symbols; at + 16 <= symbols + size; at += 16) {
+            const char *name = elf.c_str() + strtab + read_u32(elf, at);
+            if (strcmp(name, wanted) != 0) continue;
+            uint16_t shndx = read_u16(elf, at + 14);
+            uint32_t address = read_u32(elf, section(shndx) + 12);
+            uint32_t offset = read_u32(elf, section(shndx) + 16);
+            size_t byte = static_cast<size_t>(offset) + read_u32(elf, at + 4) - address;
+            if (byte >= elf.size()) fail(std::string(wanted) + " lies outside the file");
+            return static_cast<uint8_t>(elf[byte]);
+        }
+    }
+    fail(std::string("no symbol ") + wanted);
+}
+
+std::string read_file(const char *path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail(std::string("cannot read ") + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Plan {
+    std::vector<std::string> preamble;
+    std::vector<std::vector<std::string>> tests;
+    long repeat = 1;
+    std::vector<std::pair<long, int>> exits;  // (runner, status)
+    std::vector<std::pair<long, int>> kills;  // (runner, signal)
+};
+
+Plan read_plan(const char *path) {
+    Plan plan;
+    std::string text = read_file(path);
+    std::vector<std::string> *block = &plan.preamble;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        long runner, value;
+        if (line == "@test") {
+            plan.tests.emplace_back();
+            block = &plan.tests.back();
+        } else if (sscanf(line.c_str(), "@repeat %ld", &value) == 1) {
+            plan.repeat = value;
+        } else if (sscanf(line.c_str(), "@exit %ld %ld", &runner, &value) == 2) {
+            plan.exits.emplace_back(runner, static_cast<int>(value));
+        } else if (sscanf(line.c_str(), "@kill %ld %ld", &runner, &value) == 2) {
+            plan.kills.emplace_back(runner, static_cast<int>(value));
+        } else {
+            block->push_back(line);
+        }
+    }
+    return plan;
+}
+
+void play(const std::vector<std::string> &lines) {
+    for (const std::string &line : lines) {
+        long ms;
+        if (line.rfind("@write ", 0) == 0) {
+            fputs(line.c_str() + 7, stdout);
+            fflush(stdout);
+        } else if (sscanf(line.c_str(), "@sleep %ld", &ms) == 1) {
+            fflush(stdout);
+            usleep(static_cast<useconds_t>(ms) * 1000);
+        } else {
+            fputs(line.c_str(), stdout);
+            putchar('\n');
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 5 || strcmp(argv[1], "-l15") != 0 ||
+        strcmp(argv[2], "-ClogLevel.gba.dma=16") != 0 || strcmp(argv[3], "-Rr0") != 0)
+        fail("unexpected arguments");
+    const char *plan_path = getenv("FAKE_EXECUTOR_PLAN");
+    if (!plan_path) fail("FAKE_EXECUTOR_PLAN is not set");
+
+    std::string rom = read_file(argv[4]);
+    long count = read_symbol_byte(rom, "gTestRunnerN");
+    long index = read_symbol_byte(rom, "gTestRunnerI");
+    if (index >= count) fail("gTestRunnerI out of range");
+
+    Plan plan = read_plan(plan_path);
+    play(plan.preamble);
+    for (long round = 0; round < plan.repeat; round++)
+        for (size_t k = index; k < plan.tests.size(); k += count) play(plan.tests[k]);
+    fflush(stdout);
+
+    for (auto [runner, sig] : plan.kills)
+        if (runner == index) {
+            signal(sig, SIG_DFL);
+            raise(sig);
+        }
+    for (auto [runner, status] : plan.exits)
+        if (runner == index) return status;
+    return 0;
+}
