@@ -1,0 +1,9 @@
+#pragma once
+
+// A test ROM ends with an exit call that parks the CPU in a branch-to-self loop.
+
+#include <mgba/flags.h>
+#include <mgba/core/core.h>
+
+// True when the CPU is executing a branch to its own address (ARM or Thumb).
+bool at_halt_loop(mCore* core);

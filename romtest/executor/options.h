@@ -1,0 +1,25 @@
+#pragma once
+
+// The executor's command line: the options the test runner passes
+// ("-l15 -ClogLevel.gba.dma=16 -Rr0 ROM") plus a frame limit for hung ROMs.
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+struct ConfigValue {
+    std::string_view key;
+    std::string_view value;
+};
+
+struct Options {
+    int log_mask = -1;                   // -l; -1 keeps the library's default levels
+    std::vector<ConfigValue> config;     // -C key=value, in command-line order
+    const char* result_register = nullptr;  // -R; none means exit status 0 on a clean end
+    uint32_t frame_limit = 36000;        // -F; ten minutes of emulated time
+    const char* rom_path = nullptr;
+};
+
+// Reads argv into `options`; on an error writes one line to `err` and returns false.
+bool parse_options(int argc, char** argv, Options& options, FILE* err);

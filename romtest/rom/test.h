@@ -1,0 +1,70 @@
+#ifndef TEST_H
+#define TEST_H
+
+/* A small test framework for the ROM. TEST(name) defines a test and registers it
+   in the .tests section; the runner (test_runner.c) runs every test whose index
+   modulo gTestRunnerN equals gTestRunnerI and reports each through the debug
+   output. A failed check or assumption ends the test by returning from it, so the
+   checks belong in the test function's own body. */
+
+#include "debug_log.h"
+
+struct test {
+    const char *name;
+    const char *filename;
+    int line;
+    void (*function)(void);
+};
+
+#define TEST(NAME)                                                                             \
+    static void NAME(void);                                                                   \
+    static const struct test NAME##_entry __attribute__((section(".tests"), used)) = {        \
+        #NAME, __FILE__, __LINE__, NAME};                                                     \
+    static void NAME(void)
+
+/* Marks the current test as expected to fail: a failure counts as known, a pass is
+   reported so the mark can be removed. */
+#define KNOWN_FAILING test_mark_known_failing()
+
+/* Ends the current test as not written yet. */
+#define TO_DO                                                                                  \
+    do {                                                                                       \
+        test_mark_to_do();                                                                     \
+        return;                                                                                \
+    } while (0)
+
+/* Ends the current test without a verdict when what it needs does not hold. */
+#define ASSUME(CONDITION)                                                                      \
+    do {                                                                                       \
+        if (!(CONDITION)) {                                                                    \
+            test_assumption_failed(__FILE__, __LINE__, #CONDITION);                            \
+            return;                                                                            \
+        }                                                                                      \
+    } while (0)
+
+#define EXPECT(CONDITION)                                                                      \
+    do {                                                                                       \
+        if (!(CONDITION)) {                                                                    \
+            test_check_failed(__FILE__, __LINE__, "EXPECT(" #CONDITION ")");                   \
+            return;                                                                            \
+        }                                                                                      \
+    } while (0)
+
+#define EXPECT_EQ(ACTUAL, EXPECTED)                                                            \
+    do {                                                                                       \
+        int actual_ = (ACTUAL);                                                                \
+        int expected_ = (EXPECTED);                                                            \
+        if (actual_ != expected_) {                                                            \
+            test_values_differ(__FILE__, __LINE__, "EXPECT_EQ(" #ACTUAL ", " #EXPECTED ")",    \
+                               actual_, expected_);                                            \
+            return;                                                                            \
+        }                                                                                      \
+    } while (0)
+
+void test_mark_known_failing(void);
+void test_mark_to_do(void);
+void test_assumption_failed(const char *file, int line, const char *condition);
+void test_check_failed(const char *file, int line, const char *check);
+void test_values_differ(const char *file, int line, const char *check, int actual, int expected);
+
+#endif

@@ -1,0 +1,92 @@
+/* Runs this runner's share of the registered tests and reports them on the debug
+   output: ":N" the test's name, ":L" its file and line, then one result line, a
+   colon, a code and a short text (P pass, F fail, K known failing, U known failing
+   but passed, T to do, A assumption failed). Ordinary output lines never begin
+   with a colon. */
+
+#include "test.h"
+
+#include <stdint.h>
+
+/* Patched per runner in each ROM copy; they must live in initialised data so that
+   the ELF file holds their bytes. */
+__attribute__((section(".data.runner"), used)) volatile uint8_t gTestRunnerN = 1;
+__attribute__((section(".data.runner"), used)) volatile uint8_t gTestRunnerI = 0;
+
+extern const struct test __tests_start[];
+extern const struct test __tests_end[];
+
+void exit(int status) __attribute__((noreturn));
+
+enum outcome { PASSED, FAILED, TO_DO_MARKED, ASSUMPTION_FAILED };
+
+static const struct test *current_test;
+static enum outcome outcome;
+static int known_failing;
+
+void test_mark_known_failing(void)
+{
+    known_failing = 1;
+}
+
+void test_mark_to_do(void)
+{
+    outcome = TO_DO_MARKED;
+}
+
+void test_assumption_failed(const char *file, int line, const char *condition)
+{
+    debug_log("%s:%d: ASSUME(%s) does not hold", file, line, condition);
+    outcome = ASSUMPTION_FAILED;
+}
+
+/* The address of the test's function names it in the runner's output. */
+void test_check_failed(const char *file, int line, const char *check)
+{
+    debug_log("%s:%d: %s failed in <0x%07x>", file, line, check, (unsigned)(uintptr_t)current_test->function);
+    outcome = FAILED;
+}
+
+void test_values_differ(const char *file, int line, const char *check, int actual, int expected)
+{
+    test_check_failed(file, line, check);
+    debug_log("    actual %d, expected %d", actual, expected);
+}
+
+static const char *report(void)
+{
+    switch (outcome) {
+    case FAILED:
+        return known_failing ? ":KKNOWN_FAILING" : ":FFAIL";
+    case TO_DO_MARKED:
+        return ":TTO_DO";
+    case ASSUMPTION_FAILED:
+        return ":AASSUMPTIONS_FAILED";
+    case PASSED:
+        break;
+    }
+    return known_failing ? ":UKNOWN_FAILING, but PASSED" : ":PPASS";
+}
+
+int main(void)
+{
+    unsigned runners = gTestRunnerN == 0 ? 1 : gTestRunnerN;
+    unsigned slot = 0; /* test index modulo runners, kept without a division */
+    int failures = 0;
+    for (const struct test *test = __tests_start; test != __tests_end; ++test) {
+        unsigned mine = slot == gTestRunnerI;
+        slot = slot + 1 == runners ? 0 : slot + 1;
+        if (!mine)
+            continue;
+        current_test = test;
+        outcome = PASSED;
+        known_failing = 0;
+        debug_log(":N%s", test->name);
+        debug_log(":L%s:%d", test->filename, test->line);
+        test->function();
+        if (outcome == FAILED && !known_failing)
+            ++failures;
+        debug_log("%s", report());
+    }
+    exit(failures != 0);
+}
