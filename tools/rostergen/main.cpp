@@ -1,1 +1,17 @@
-int main() { return 1; }
+// rostergen: compiles a party source into a C fragment of trainer initializers.
+#include "cli.h"
+#include "load.h"
+#include "run.h"
+
+int main(int argc, char **argv)
+{
+    CommandLine command_line;
+    if (!parse_command_line(argc, argv, &command_line))
+        return 1;
+    Source source;
+    if (!load_source(command_line.operand, command_line.source_name, &source))
+        return 1;
+    int status = run(&source, command_line.output_path);
+    release_source(&source);
+    return status;
+}

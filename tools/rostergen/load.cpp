@@ -1,0 +1,110 @@
+// The text is read with as few calls as possible and never copied afterwards.
+#include "load.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char stdin_name[] = "<stdin>";
+
+// A named file is read in one call at its size. A source that cannot seek (a FIFO, a
+// pipe behind /dev/stdin, a process substitution) is read as a stream instead.
+bool read_file(FILE *f, const char *operand, char **buffer, int32_t *size)
+{
+    off_t end = fseeko(f, 0, SEEK_END) == 0 ? ftello(f) : -1;
+    if (end < 0)
+        return read_stream(f, operand, INT32_MAX, buffer, size);
+    if (end > INT32_MAX) {
+        fprintf(stderr, "could not read '%s': too big\n", operand);
+        return false;
+    }
+    int32_t n = static_cast<int32_t>(end);
+    *buffer = nullptr;
+    *size = 0;
+    if (n == 0)
+        return true;
+    char *text = static_cast<char *>(malloc(static_cast<size_t>(n)));
+    if (!text) {
+        fprintf(stderr, "could not allocate %d bytes\n", n);
+        return false;
+    }
+    if (fseeko(f, 0, SEEK_SET) != 0 || fread(text, 1, static_cast<size_t>(n), f) != static_cast<size_t>(n)) {
+        fprintf(stderr, "could not read '%s'\n", operand);
+        free(text);
+        return false;
+    }
+    *buffer = text;
+    *size = n;
+    return true;
+}
+
+} // namespace
+
+bool read_stream(FILE *in, const char *label, int32_t max_capacity, char **buffer, int32_t *size)
+{
+    char *text = nullptr;
+    int32_t capacity = 4096;
+    int32_t held = 0;
+    for (;;) {
+        char *grown = static_cast<char *>(realloc(text, static_cast<size_t>(capacity)));
+        if (!grown) {
+            fprintf(stderr, "could not allocate %d bytes\n", capacity);
+            free(text);
+            return false;
+        }
+        text = grown;
+        held += static_cast<int32_t>(fread(text + held, 1, static_cast<size_t>(capacity - held), in));
+        if (held < capacity)
+            break;
+        int64_t next = static_cast<int64_t>(capacity) + held / 2;
+        if (next > max_capacity) {
+            fprintf(stderr, "could not read '%s': too big\n", label);
+            free(text);
+            return false;
+        }
+        capacity = static_cast<int32_t>(next);
+    }
+    // A short read is the end of the stream unless the stream says it failed; a read error
+    // must not pass for the end of a shorter text.
+    if (ferror(in)) {
+        fprintf(stderr, "could not read '%s'\n", label);
+        free(text);
+        return false;
+    }
+    *buffer = text;
+    *size = held;
+    return true;
+}
+
+bool load_source(const char *operand, const char *name, Source *source)
+{
+    char *buffer;
+    int32_t size;
+    if (strcmp(operand, "-") == 0) {
+        if (!read_stream(stdin, stdin_name, INT32_MAX, &buffer, &size))
+            return false;
+        *source = Source{name ? name : stdin_name, buffer, size};
+        return true;
+    }
+    FILE *f = fopen(operand, "rb");
+    if (!f) {
+        fprintf(stderr, "could not open '%s' for reading\n", operand);
+        return false;
+    }
+    bool ok = read_file(f, operand, &buffer, &size);
+    fclose(f);
+    if (!ok)
+        return false;
+    *source = Source{name ? name : operand, buffer, size};
+    return true;
+}
+
+void release_source(Source *source)
+{
+    free(const_cast<char *>(source->buffer));
+    *source = Source{source->path, nullptr, 0};
+}
