@@ -1,1 +1,3 @@
-int main() { return 1; }
+#include "patch.h"
+
+int main(int argc, char **argv) { return run_symset(argc, argv); }
