@@ -1,0 +1,165 @@
+// swarmrun driving the real executor over the real test ROM, in a temporary project
+// root that holds the patch tool: every test runs exactly once, on the runner its
+// index selects and in ROM order within that runner, with its held-back output
+// (addresses named by the symbol table) right after its result, then the summary.
+
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RomTest {
+    const char* name;
+    const char* result;  // the result text and the held-back lines shown after it
+};
+
+// In ROM order: the sources' link order, and definition order within a source.
+const RomTest rom_tests[] = {
+    {"damage_of_a_plain_strike", "PASS\n"},
+    {"damage_applies_each_modifier", "PASS\n"},
+    {"damage_floors_only_at_the_end", "PASS\n"},
+    {"damage_is_at_least_one_unless_immune", "PASS\n"},
+    {"damage_grows_with_the_roll", "PASS\n"},
+    {"damage_critical_never_hits_softer", "PASS\n"},
+    {"damage_at_the_stat_limits_does_not_overflow", "PASS\n"},
+    {"affinity_multipliers", "PASS\n"},
+    {"fixed_from_int_scales_by_256", "PASS\n"},
+    {"fixed_floor_rounds_towards_minus_infinity", "PASS\n"},
+    {"fixed_round_takes_halves_away_from_zero", "PASS\n"},
+    {"fixed_mul_multiplies_and_truncates", "PASS\n"},
+    {"fixed_mul_keeps_products_beyond_16_bits", "PASS\n"},
+    {"fixed_div_divides_and_truncates", "PASS\n"},
+    {"fixed_percent_scales_by_a_fraction", "PASS\n"},
+    {"fixed_lerp_interpolates_between_ends", "PASS\n"},
+    {"stat_at_level_grows_four_percent_per_level", "PASS\n"},
+    {"experience_for_level_by_pace", "PASS\n"},
+    {"level_for_experience_inverts_the_thresholds", "PASS\n"},
+    {"level_for_experience_stays_within_the_cap", "PASS\n"},
+    {"rng_follows_the_xorshift32_sequence", "PASS\n"},
+    {"rng_zero_seed_does_not_stick_at_zero", "PASS\n"},
+    {"rng_same_seed_replays_the_same_draws", "PASS\n"},
+    {"rng_below_maps_the_high_bits", "PASS\nrng_below(100) from seed 12345: 77 39 65 45 16\n"},
+    {"rng_below_covers_every_value_and_no_more", "PASS\n"},
+    {"rng_below_one_is_always_zero", "PASS\n"},
+    {"rng_range_includes_both_ends", "PASS\n"},
+    {"rng_chance_of_0_and_100_percent_is_certain", "PASS\n"},
+    {"deliberate_failure_names_its_function",
+     "FAIL\n"
+     "romtest/rom/outcomes_test.c:14: EXPECT_EQ(damage(&strike), 150) failed in <deliberate_failure_names_its_function>\n"
+     "    actual 146, expected 150\n"},
+    {"fixed_div_rounds_to_nearest",
+     "KNOWN_FAILING\n"
+     "romtest/rom/outcomes_test.c:20: EXPECT_EQ(fixed_div(fixed_from_int(2), fixed_from_int(3)), 171) failed in "
+     "<fixed_div_rounds_to_nearest>\n"
+     "    actual 170, expected 171\n"},
+    {"guarding_against_a_resisted_strike_quarters_it", "KNOWN_FAILING, but PASSED\n"},
+    {"damage_of_status_effects", "TO_DO\n"},
+    {"damage_above_the_level_cap",
+     "ASSUMPTIONS_FAILED\n"
+     "romtest/rom/outcomes_test.c:40: ASSUME(MAX_LEVEL > 100) does not hold\n"},
+};
+
+const std::string summary =
+    "\n"
+    "  \e[31mFAILED\e[0m tests:\n"
+    "  - \e[31mromtest/rom/outcomes_test.c:9\e[0m - deliberate_failure_names_its_function.\n"
+    "\n"
+    "  Tests with \e[33mASSUMPTIONS_FAILED\e[0m:\n"
+    "  - \e[33mromtest/rom/outcomes_test.c:38\e[0m - damage_above_the_level_cap.\n"
+    "\n"
+    "  \e[33mKNOWN_FAILING\e[0m tests \e[32mPASSING\e[0m:\n"
+    "  - \e[32mromtest/rom/outcomes_test.c:23\e[0m - guarding_against_a_resisted_strike_quarters_it.\n"
+    "\n"
+    "- Tests \e[31mFAILED\e[0m :         1    Add TESTS='X' to run tests with the defined prefix.\n"
+    "- Tests \e[33mKNOWN_FAILING\e[0m:   1\n"
+    "- \e[33mASSUMPTIONS_FAILED\e[0m:    1\n"
+    "- Tests \e[33mTO_DO\e[0m:           1\n"
+    "- \e[32mKNOWN_FAILING_PASSING\e[0m: 1   \e[33mPlease remove KNOWN_FAILING if these tests intentionally PASS\e[0m\n"
+    "- Tests \e[32mPASSED\e[0m:          28\n"
+    "- Tests \e[34mTOTAL\e[0m:           33\n"
+    "\n";
+
+// A project root with tools/symset/symset, as swarmrun expects to find it.
+class ProjectRoot {
+public:
+    ProjectRoot() {
+        char name[] = "/tmp/romtest-root-XXXXXX";
+        root_ = mkdtemp(name);
+        fs::create_directories(root_ / "tools/symset");
+        fs::create_symlink(SYMSET_BIN, root_ / "tools/symset/symset");
+    }
+    ~ProjectRoot() { fs::remove_all(root_); }
+    std::string path() const { return root_.string(); }
+
+private:
+    fs::path root_;
+};
+
+// Each runner's blocks (a result line and the lines after it) in the order they came.
+std::map<int, std::vector<std::string>> blocks_by_runner(const std::string& results) {
+    std::map<int, std::vector<std::string>> blocks;
+    std::vector<std::string>* current = nullptr;
+    for (size_t start = 0; start < results.size();) {
+        size_t end = results.find('\n', start) + 1;
+        std::string line = results.substr(start, end - start);
+        if (line[0] == '[') {
+            current = &blocks[std::atoi(line.c_str() + 1)];
+            current->push_back(line);
+        } else if (current != nullptr) {
+            current->back() += line;
+        } else {
+            ADD_FAILURE() << "output before the first result: " << line;
+        }
+        start = end;
+    }
+    return blocks;
+}
+
+std::map<int, std::vector<std::string>> expected_blocks(int runners) {
+    std::map<int, std::vector<std::string>> blocks;
+    int digits = runners > 10 ? 2 : 1;
+    int index = 0;
+    for (const RomTest& test : rom_tests) {
+        int runner = index++ % runners;
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "[%0*d] ", digits, runner);
+        blocks[runner].push_back(prefix + std::string(test.name) + ": " + test.result);
+    }
+    return blocks;
+}
+
+ProgramRun run_swarm(int runners) {
+    ProjectRoot root;
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // stdbuf preloads its library ahead of the sanitizer runtime of a sanitizer build.
+    std::string asan_options = std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0";
+    return run_program({SWARMRUN_BIN, EXECUTOR_BIN, "objcopy", ROM_DIR "/romtest.elf"},
+                       {"MAKEFLAGS=-j" + std::to_string(runners), "MAKE_TERMOUT", asan_options}, root.path());
+}
+
+class RealRun : public testing::TestWithParam<int> {};
+
+TEST_P(RealRun, EveryTestRunsOnceOnItsRunnerAndTheSummaryCountsThem) {
+    int runners = GetParam();
+    ProgramRun run = run_swarm(runners);
+    size_t summary_start = run.out.find("\n\n") + 1;
+    ASSERT_NE(summary_start, 0u) << run.out;
+    EXPECT_EQ(blocks_by_runner(run.out.substr(0, summary_start)), expected_blocks(runners));
+    EXPECT_EQ(run.out.substr(summary_start), summary);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);  // the runner with the deliberate failure exits with 1
+}
+
+INSTANTIATE_TEST_SUITE_P(Runners, RealRun, testing::Values(1, 4, 32));
+
+}  // namespace

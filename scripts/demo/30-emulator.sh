@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# swarmrun driving the real emulator: the headless executor runs the ARM test ROM
+# in four runners, as the game's build runs its test ROM. The ROM carries one
+# deliberate failure, so swarmrun's exit status 1 is the expected ending.
+set -eu
+BUILD=${BUILD:-build}
+
+executor=$PWD/$BUILD/romtest/romtest-executor
+rom=$PWD/$BUILD/romtest/romtest.elf
+if [ ! -x "$executor" ] || [ ! -f "$rom" ]; then
+    echo "== emulator demo skipped: no executor and ROM in $BUILD/romtest" \
+         "(install libmgba-dev gcc-arm-none-eabi binutils-arm-none-eabi)"
+    exit 0
+fi
+
+# The plain build puts the tools at tools/<name>/<name>; the sanitizer build keeps
+# them in its build folder.
+tool() {
+    if [ -x "$BUILD/tools/$1/$1" ]; then echo "$PWD/$BUILD/tools/$1/$1"; else echo "$PWD/tools/$1/$1"; fi
+}
+swarmrun=$(tool swarmrun)
+
+# swarmrun calls the patch tool as tools/symset/symset from the project root; a
+# scratch root keeps the demo independent of which build placed the tools.
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/tools/symset"
+ln -s "$(tool symset)" "$root/tools/symset/symset"
+
+echo "== swarmrun, 4 runners: $BUILD/romtest/romtest-executor on $BUILD/romtest/romtest.elf"
+start=$(date +%s%N)
+status=0
+(cd "$root" && MAKEFLAGS=-j4 "$swarmrun" "$executor" objcopy "$rom") || status=$?
+end=$(date +%s%N)
+echo "== exit status $status (1 expected: the ROM's deliberate failure), $(( (end - start) / 1000000 )) ms"
+[ "$status" -eq 1 ]
