@@ -65,9 +65,13 @@ static void write_rom_copy(const char *path) {
 // Sets gTestRunnerN and gTestRunnerI in the copy, each as the byte the patch tool reads
 // from a backslash, an x and two hexadecimal digits.
 static void patch_rom_copy(const char *path, uint32_t index) {
+    pid_t runner_pid = getpid();
     pid_t symsetpid = fork();
     if (symsetpid < 0) fail("fork symset failed");
     if (symsetpid == 0) {
+        // Ended with this runner, so that no patch tool outlives a run that was cut short.
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) fail("prctl failed");
+        if (getppid() != runner_pid) _exit(2);
         char count_byte[5], index_byte[5];
         snprintf(count_byte, sizeof count_byte, "\\x%02x", nrunners);
         snprintf(index_byte, sizeof index_byte, "\\x%02x", index);

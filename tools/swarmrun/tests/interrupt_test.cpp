@@ -1,0 +1,98 @@
+// Ending swarmrun early: by SIGINT or SIGTERM, or by a fatal error while runners are live.
+// Whatever the moment, it ends with status 2, every runner ended, and no ROM copy left.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "harness.h"
+
+namespace {
+
+using harness::ProjectRoot;
+
+// The runner processes of swarmrun: its children.
+std::vector<pid_t> children_of(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                       "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; file >> child;) children.push_back(child);
+    return children;
+}
+
+std::vector<pid_t> wait_for_children(pid_t pid, size_t count) {
+    std::vector<pid_t> children;
+    for (int tries = 0; tries < 1000 && (children = children_of(pid)).size() < count; tries++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return children;
+}
+
+// Every runner of the run is gone and its ROM copy with it.
+void expect_cleaned_up(const std::vector<pid_t> &runners, const std::string &what) {
+    for (pid_t runner : runners) {
+        char copy[64];
+        snprintf(copy, sizeof copy, "/tmp/swarmrun-%05d", runner);
+        EXPECT_FALSE(std::filesystem::exists(copy)) << copy << " after " << what;
+        EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(runner)))
+            << "runner " << runner << " alive after " << what;
+    }
+}
+
+harness::Process start(const ProjectRoot &root, const std::string &plan, int runners) {
+    return harness::Process({SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
+                            harness::environment(root.write("plan", plan),
+                                                 {"MAKEFLAGS=-j" + std::to_string(runners)}),
+                            root.path);
+}
+
+TEST(Interrupt, SignalWhileRunnersRun) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        ProjectRoot root;
+        harness::Process swarmrun = start(root, "ready\n@sleep 20000\n", 3);
+        swarmrun.read_until("ready\n", 3);
+        std::vector<pid_t> runners = children_of(swarmrun.pid);
+        ASSERT_EQ(runners.size(), 3u);
+        kill(swarmrun.pid, sig);
+        harness::Result result = swarmrun.finish();
+        EXPECT_EQ(result.out, "ready\nready\nready\n") << strsignal(sig);
+        EXPECT_EQ(result.err, "") << strsignal(sig);
+        EXPECT_EQ(result.status, 2) << strsignal(sig);
+        expect_cleaned_up(runners, strsignal(sig));
+    }
+}
+
+// The runners are still setting up: their ROM copies are being made and patched.
+TEST(Interrupt, SignalWhileRunnersSetUp) {
+    ProjectRoot root("");
+    std::filesystem::rename(root.script("symset", "sleep 0.2\nexec " SYMSET_BIN " \"$@\"\n"),
+                            root.path / "tools/symset/symset");
+    harness::Process swarmrun = start(root, "ready\n", 4);
+    std::vector<pid_t> runners = wait_for_children(swarmrun.pid, 4);
+    ASSERT_EQ(runners.size(), 4u);
+    kill(swarmrun.pid, SIGTERM);
+    harness::Result result = swarmrun.finish();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.status, 2);
+    expect_cleaned_up(runners, "SIGTERM during set-up");
+}
+
+// A fatal error in the poll loop ends the runners still at work.
+TEST(Interrupt, FatalErrorWhileRunnersRun) {
+    ProjectRoot root;
+    harness::Process swarmrun =
+        start(root,
+              "@test\nready\n@sleep 300\nGBA Debug: :N" + std::string(256, 'n') +
+                  "\n@test\nready\n@sleep 20000\n",
+              2);
+    swarmrun.read_until("ready\n", 2);
+    std::vector<pid_t> runners = children_of(swarmrun.pid);
+    ASSERT_EQ(runners.size(), 2u);
+    harness::Result result = swarmrun.finish();
+    EXPECT_EQ(result.err, "test_name too long\n");
+    EXPECT_EQ(result.status, 2);
+    expect_cleaned_up(runners, "test_name too long");
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// A runner's set-up: the patch tool's call, and the failures that end only that runner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+
+#include "harness.h"
+
+namespace {
+
+using harness::ProjectRoot;
+
+std::vector<std::string> sorted_lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+const char one_test[] = "@test\nGBA Debug: :Nonly\nGBA Debug: :Pyes\n";
+
+struct SetupFailureCase {
+    std::string name;
+    std::string patch_tool;  // script body; empty: no patch tool at all
+    std::string path;        // PATH of the run; empty: the test's own
+    std::vector<std::string> err;
+};
+
+TEST(Setup, FailuresEndTheirRunnerWithStatusTwo) {
+    const SetupFailureCase cases[] = {
+        {"patch tool missing",
+         "",
+         "",
+         {"execlp symset failed: No such file or directory", "symset exited with an error"}},
+        {"patch tool fails", "exit 1\n", "", {"symset exited with an error"}},
+        {"patch tool killed", "kill -9 $$\n", "", {"symset exited with an error"}},
+        {"no stdbuf on PATH",
+         "exec " SYMSET_BIN " \"$@\"\n",
+         "/nonexistent",
+         {"execl stdbuf mgba-rom-test failed: No such file or directory"}},
+    };
+    for (const SetupFailureCase &c : cases) {
+        ProjectRoot root("");
+        if (!c.patch_tool.empty())
+            std::filesystem::rename(root.script("symset", c.patch_tool),
+                                    root.path / "tools/symset/symset");
+        std::vector<std::string> env = harness::environment(root.write("plan", one_test));
+        if (!c.path.empty()) env[0] = "PATH=" + c.path;
+        env.push_back("MAKEFLAGS=-j2");
+        harness::Result result =
+            harness::run({SWARMRUN_BIN, harness::executor, "objcopy", harness::rom}, env, root.path);
+        std::vector<std::string> expected_err;
+        for (int runner = 0; runner < 2; runner++)
+            expected_err.insert(expected_err.end(), c.err.begin(), c.err.end());
+        std::sort(expected_err.begin(), expected_err.end());
+        EXPECT_EQ(sorted_lines(result.err), expected_err) << c.name;
+        EXPECT_EQ(result.out, "\nNo tests found.\n\n") << c.name;
+        EXPECT_EQ(result.status, 2) << c.name;
+    }
+}
+
+// The patch tool is run by its path from the project root with the runner count and the
+// runner's index, each as a backslash, x and two hexadecimal digits.
+TEST(Setup, PatchToolArguments) {
+    ProjectRoot root("");
+    std::filesystem::rename(
+        root.script("symset", "echo \"$0 $*\" >>calls\nexec " SYMSET_BIN " \"$@\"\n"),
+        root.path / "tools/symset/symset");
+    std::string plan;
+    for (int k = 0; k < 12; k++) plan += "@test\nGBA Debug: :Nt" + std::to_string(k) + "\nGBA Debug: :P\n";
+    harness::Result result = harness::run_plan(root, plan, {"MAKEFLAGS=-j12"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("[11] t11: \n"), std::string::npos) << result.out;
+
+    std::ifstream calls_file(root.path / "calls");
+    std::stringstream calls;
+    calls << calls_file.rdbuf();
+    std::vector<std::string> seen;
+    for (const std::string &call : sorted_lines(calls.str()))
+        seen.push_back(std::regex_replace(call, std::regex(" /tmp/swarmrun-[0-9]{5,} "), " COPY "));
+    std::vector<std::string> expected;
+    for (int index = 0; index < 12; index++) {
+        char hex[8];
+        snprintf(hex, sizeof hex, "\\x%02x", index);
+        expected.push_back(std::string("tools/symset/symset COPY gTestRunnerN \\x0c gTestRunnerI ") + hex);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
