@@ -3,18 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <string>
+
+#include "parse_run.h"
 
 namespace {
 
 String text(const char *s)
 {
     return String{s, static_cast<int32_t>(strlen(s))};
-}
-
-std::string str(String s)
-{
-    return s.data ? std::string(s.data, static_cast<size_t>(s.length)) : std::string();
 }
 
 struct FormCase {
