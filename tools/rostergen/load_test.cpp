@@ -21,7 +21,7 @@ std::string pattern(size_t n)
     return s;
 }
 
-class Load : public testing::Test {
+class LoadSource : public testing::Test {
 protected:
     std::string dir;
 
@@ -62,7 +62,7 @@ struct StreamCase {
 
 // The buffer starts at 4096 bytes and grows by half (6144, 9216, 13824, ...) whenever a
 // read fills it; a text that fills the buffer needs one more read to see its end.
-TEST_F(Load, StreamsAreReadWholeWhileTheBufferMayGrow)
+TEST_F(LoadSource, StreamsAreReadWholeWhileTheBufferMayGrow)
 {
     const StreamCase cases[] = {
         {0, INT32_MAX, true},
@@ -98,7 +98,7 @@ TEST_F(Load, StreamsAreReadWholeWhileTheBufferMayGrow)
     }
 }
 
-TEST_F(Load, AStreamReadErrorIsNotTakenForTheEnd)
+TEST_F(LoadSource, AStreamReadErrorIsNotTakenForTheEnd)
 {
     int fd = open(dir.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
@@ -111,7 +111,7 @@ TEST_F(Load, AStreamReadErrorIsNotTakenForTheEnd)
     fclose(in);
 }
 
-TEST_F(Load, NamedFileIsKnownByTheOperandOrTheGivenName)
+TEST_F(LoadSource, NamedFileIsKnownByTheOperandOrTheGivenName)
 {
     std::string text = pattern(5000);
     std::string path = write_file("party.src", text);
@@ -128,7 +128,7 @@ TEST_F(Load, NamedFileIsKnownByTheOperandOrTheGivenName)
     release_source(&source);
 }
 
-TEST_F(Load, EmptyFileLoads)
+TEST_F(LoadSource, EmptyFileLoads)
 {
     std::string path = write_file("empty.src", "");
     Source source;
@@ -137,7 +137,7 @@ TEST_F(Load, EmptyFileLoads)
     release_source(&source);
 }
 
-TEST_F(Load, MissingFileIsReportedUnderTheOperand)
+TEST_F(LoadSource, MissingFileIsReportedUnderTheOperand)
 {
     std::string path = dir + "/missing.src";
     Source source;
@@ -146,7 +146,7 @@ TEST_F(Load, MissingFileIsReportedUnderTheOperand)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "could not open '" + path + "' for reading\n");
 }
 
-TEST_F(Load, FifoIsReadAsAStream)
+TEST_F(LoadSource, FifoIsReadAsAStream)
 {
     std::string path = dir + "/fifo";
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);

@@ -1,0 +1,224 @@
+// The command line and the loading of the source, through the built program.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program.h"
+
+namespace {
+
+const std::string bin = ROSTERGEN_BIN;
+const std::string usage = "Usage: " + bin + " -o <output> <source>\n";
+
+// A source whose only error is "expected '==='" at the start of its last line.
+const std::string bad_header = "=== A\n";
+std::string bad_header_error(const std::string &name)
+{
+    return name + ":1: error: expected '==='\n" + name + ":1: === A\n" + std::string(name.size() + 4, ' ')
+        + "     ^\n";
+}
+
+class CliAndLoading : public testing::Test {
+protected:
+    std::string dir;
+
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/rostergen-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+
+    void TearDown() override
+    {
+        std::string command = "rm -rf '" + dir + "'";
+        ASSERT_EQ(system(command.c_str()), 0);
+    }
+
+    // Runs rostergen in the test's folder with these arguments.
+    Outcome run(std::vector<std::string> args, const std::string *input = nullptr, const char *stdin_path = nullptr)
+    {
+        args.insert(args.begin(), bin);
+        Invocation call{args, dir, input, stdin_path};
+        return run_program(call);
+    }
+
+    void write_file(const char *name, const std::string &text)
+    {
+        FILE *f = fopen((dir + "/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(text.data(), 1, text.size(), f);
+        fclose(f);
+    }
+
+    bool exists(const char *name) { return access((dir + "/" + name).c_str(), F_OK) == 0; }
+};
+
+TEST_F(CliAndLoading, UsageErrorsPrintOnlyTheUsageLine)
+{
+    const std::vector<std::string> cases[] = {
+        {},
+        {"party.src"},
+        {"-i", "name", "party.src"},
+        {"-o", "out.c"},
+        {"-o", "out.c", "a.src", "b.src"},
+    };
+    for (const std::vector<std::string> &args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, usage);
+        EXPECT_FALSE(exists("out.c"));
+    }
+}
+
+TEST_F(CliAndLoading, BadOptionsAreNamedAfterTheOptionParsersOwnComplaint)
+{
+    const struct {
+        std::vector<std::string> args;
+        char option;
+    } cases[] = {
+        {{"-x", "-o", "out.c", "party.src"}, 'x'},
+        {{"party.src", "-o"}, 'o'},
+        {{"-o", "out.c", "party.src", "-i"}, 'i'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        std::string ours = std::string("unknown option '") + c.option + "'\n" + usage;
+        ASSERT_GT(r.err.size(), ours.size());
+        std::string complaint = r.err.substr(0, r.err.size() - ours.size());
+        EXPECT_EQ(r.err.substr(complaint.size()), ours);
+        // The option parser's complaint is one line of its own.
+        EXPECT_EQ(complaint.find('\n'), complaint.size() - 1) << complaint;
+        EXPECT_FALSE(exists("out.c"));
+    }
+}
+
+TEST_F(CliAndLoading, LoadingErrorsNameTheOperandAndWriteNothing)
+{
+    ASSERT_EQ(mkdir((dir + "/folder").c_str(), 0700), 0);
+    // A sparse file: its size is known without anything being read.
+    write_file("big.src", "");
+    ASSERT_EQ(truncate((dir + "/big.src").c_str(), 3LL << 30), 0);
+
+    const struct {
+        std::vector<std::string> args;
+        const char *stdin_path;
+        std::string err;
+    } cases[] = {
+        {{"-o", "out.c", "missing.src"}, nullptr, "could not open 'missing.src' for reading\n"},
+        {{"-i", "shown.party", "-o", "out.c", "missing.src"}, nullptr, "could not open 'missing.src' for reading\n"},
+        {{"-o", "out.c", "big.src"}, nullptr, "could not read 'big.src': too big\n"},
+        {{"-o", "out.c", "-"}, "folder", "could not read '<stdin>'\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::string stdin_path = c.stdin_path ? dir + "/" + c.stdin_path : "/dev/null";
+        Outcome r = run(c.args, nullptr, stdin_path.c_str());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(exists("out.c"));
+    }
+}
+
+TEST_F(CliAndLoading, TextThatCannotBeAllocatedIsReported)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    write_file("huge.src", "");
+    ASSERT_EQ(truncate((dir + "/huge.src").c_str(), 2147483647), 0);
+    Invocation call{{bin, "-o", "out.c", "huge.src"}, dir};
+    call.address_space = 256 << 20;
+    Outcome r = run_program(call);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "could not allocate 2147483647 bytes\n");
+    EXPECT_FALSE(exists("out.c"));
+}
+
+TEST_F(CliAndLoading, SourceIsKnownByTheOperandStdinOrTheGivenName)
+{
+    write_file("party.src", bad_header);
+    const struct {
+        std::vector<std::string> args;
+        bool from_stdin;
+        std::string name;
+    } cases[] = {
+        {{"-o", "-", "party.src"}, false, "party.src"},
+        {{"-o", "-", "./party.src"}, false, "./party.src"},
+        {{"-i", "data/trainers.party", "-o", "-", "party.src"}, false, "data/trainers.party"},
+        {{"-o", "-", "-"}, true, "<stdin>"},
+        {{"-o", "-", "-i", "trainers.party", "-"}, true, "trainers.party"},
+        {{"-o", "-", "-i", "first", "-i", "last", "-"}, true, "last"},
+        {{"-o", "-", "/dev/stdin"}, true, "/dev/stdin"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Outcome r = run(c.args, c.from_stdin ? &bad_header : nullptr);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, bad_header_error(c.name));
+    }
+}
+
+TEST_F(CliAndLoading, FifoOperandIsReadAsAStream)
+{
+    ASSERT_EQ(mkfifo((dir + "/party.fifo").c_str(), 0600), 0);
+    std::thread writer([&] { write_file("party.fifo", bad_header); });
+    Outcome r = run({"-o", "-", "party.fifo"});
+    writer.join();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, bad_header_error("party.fifo"));
+}
+
+// Blank lines, then one bad line: the diagnostic shows that the last bytes were read.
+TEST_F(CliAndLoading, StandardInputIsReadWholeAtAnySize)
+{
+    for (size_t size : {4095u, 4096u, 4097u, 6144u, 100000u}) {
+        SCOPED_TRACE(size);
+        std::string text = std::string(size - 3, '\n') + "!!\n";
+        std::string line = std::to_string(size - 2);
+        Outcome r = run({"-o", "-", "-"}, &text);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "<stdin>:" + line + ": error: expected '==='\n<stdin>:" + line + ": !!\n"
+                             + std::string(line.size() + 10, ' ') + "^\n");
+    }
+}
+
+TEST_F(CliAndLoading, EmptySourceGivesTheSameFragmentFromAFileAndFromStdin)
+{
+    write_file("empty.src", "");
+    std::string nothing;
+    Outcome from_file = run({"-i", "empty.party", "-o", "-", "empty.src"});
+    Outcome from_stdin = run({"-i", "empty.party", "-o", "-", "-"}, &nothing);
+    EXPECT_EQ(from_file.status, 0);
+    EXPECT_EQ(from_file.err, "");
+    EXPECT_NE(from_file.out, "");
+    EXPECT_EQ(from_stdin.status, 0);
+    EXPECT_EQ(from_stdin.err, "");
+    EXPECT_EQ(from_stdin.out, from_file.out);
+}
+
+TEST_F(CliAndLoading, RepeatedOutputOptionTakesTheLastValue)
+{
+    write_file("empty.src", "");
+    Outcome r = run({"-o", "first.c", "-o", "last.c", "empty.src"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(exists("first.c"));
+    EXPECT_TRUE(exists("last.c"));
+}
+
+} // namespace
