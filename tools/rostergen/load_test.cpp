@@ -4,11 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "temp_dir_test_fixture.h"
 
 namespace {
 
@@ -21,33 +22,7 @@ std::string pattern(size_t n)
     return s;
 }
 
-class LoadSource : public testing::Test {
-protected:
-    std::string dir;
-
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/rostergen-load-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + dir + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
-
-    std::string write_file(const char *name, const std::string &text)
-    {
-        std::string path = dir + "/" + name;
-        FILE *f = fopen(path.c_str(), "wb");
-        EXPECT_NE(f, nullptr);
-        fwrite(text.data(), 1, text.size(), f);
-        fclose(f);
-        return path;
-    }
-};
+using LoadSource = TempDirTest;
 
 std::string text_of(const Source &s)
 {

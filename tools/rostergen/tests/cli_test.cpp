@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "program.h"
+#include "temp_dir_test_fixture.h"
 
 namespace {
 
@@ -24,37 +24,14 @@ std::string bad_header_error(const std::string &name)
         + "     ^\n";
 }
 
-class CliAndLoading : public testing::Test {
+class CliAndLoading : public TempDirTest {
 protected:
-    std::string dir;
-
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/rostergen-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + dir + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
-
     // Runs rostergen in the test's folder with these arguments.
     Outcome run(std::vector<std::string> args, const std::string *input = nullptr, const char *stdin_path = nullptr)
     {
         args.insert(args.begin(), bin);
         Invocation call{args, dir, input, stdin_path};
         return run_program(call);
-    }
-
-    void write_file(const char *name, const std::string &text)
-    {
-        FILE *f = fopen((dir + "/" + name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(text.data(), 1, text.size(), f);
-        fclose(f);
     }
 
     bool exists(const char *name) { return access((dir + "/" + name).c_str(), F_OK) == 0; }
