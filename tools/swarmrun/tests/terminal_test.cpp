@@ -1,0 +1,118 @@
+// Terminal mode under a pseudo-terminal of a fixed size: the status lines at the bottom,
+// erased and drawn again every cycle, must leave exactly the test output on the screen.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+
+#include <algorithm>
+
+#include "harness.h"
+
+namespace {
+
+using harness::ProjectRoot;
+
+constexpr size_t width = 80;
+
+// Everything swarmrun wrote to the terminal, byte for byte (no line feed translation).
+harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan,
+                                const std::vector<std::string> &more_env) {
+    std::vector<std::string> argv = {SWARMRUN_BIN, harness::executor, "objcopy", harness::rom};
+    std::vector<std::string> env = harness::environment(root.write("plan", plan), more_env);
+    std::vector<char *> args = harness::c_strings(argv), envp = harness::c_strings(env);
+    termios raw = {};
+    cfmakeraw(&raw);
+    winsize size = {50, width, 0, 0};
+    int terminal;
+    pid_t pid = forkpty(&terminal, nullptr, &raw, &size);
+    if (pid == 0) {
+        if (chdir(root.path.c_str()) == 0) execve(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    harness::Result result = {};
+    char chunk[65536];
+    // The terminal reports an error once the last process holding it has ended.
+    for (ssize_t n; (n = read(terminal, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR);)
+        if (n > 0) result.out.append(chunk, n);
+    close(terminal);
+    int status;
+    waitpid(pid, &status, 0);
+    result.status = harness::decode_status(status);
+    return result;
+}
+
+// The rows a terminal width columns wide shows after the stream, as tall as it needs to be:
+// line feeds (as the terminal's default output processing makes of them), wrapping, and the
+// sequences swarmrun writes: "\e[<n>F" (up n rows), "\e[J" (clear below) and colours.
+std::vector<std::string> screen_after(const std::string &stream) {
+    std::vector<std::string> rows(1);
+    size_t row = 0, column = 0;
+    auto next_row = [&] {
+        if (++row == rows.size()) rows.emplace_back();
+        column = 0;
+    };
+    for (size_t at = 0; at < stream.size(); at++) {
+        char c = stream[at];
+        if (c == '\e' && at + 1 < stream.size() && stream[at + 1] == '[') {
+            size_t end = stream.find_first_not_of("0123456789;", at + 2);
+            int count = end > at + 2 ? std::stoi(stream.substr(at + 2, end - at - 2)) : 0;
+            if (stream[end] == 'F') {
+                row = row >= static_cast<size_t>(count) ? row - count : 0;
+                column = 0;
+            } else if (stream[end] == 'J') {
+                rows[row].resize(column);
+                rows.resize(row + 1);
+            }
+            at = end;
+        } else if (c == '\n') {
+            next_row();
+        } else {
+            if (column == width) next_row();
+            if (rows[row].size() <= column) rows[row].resize(column + 1, ' ');
+            rows[row][column++] = c;
+        }
+    }
+    return rows;
+}
+
+// The rows that lines take on the screen, without colours.
+std::vector<std::string> rows_of(const std::vector<std::string> &lines) {
+    std::vector<std::string> rows;
+    for (const std::string &line : lines)
+        for (size_t at = 0; at == 0 || at < line.size(); at += width)
+            rows.push_back(line.substr(at, width));
+    return rows;
+}
+
+TEST(Terminal, StatusLinesLeaveOnlyTheOutput) {
+    ProjectRoot root;
+    const std::string long_name(100, 'x');
+    // Runner 0 shows a name of two rows while the other eleven wait.
+    std::string plan = "@test\nGBA Debug: :N" + long_name + "\n@sleep 500\nGBA Debug: :Pok\n";
+    for (int k = 1; k < 12; k++) plan += "@test\n@sleep 1500\nGBA Debug: :Nshort\nGBA Debug: :Pok\n";
+    harness::Result result = run_in_terminal(root, plan, {"MAKEFLAGS=-j12"});
+    EXPECT_EQ(result.status, 0);
+
+    std::string first_lines;
+    for (int k = 0; k < 12; k++) first_lines += (k < 10 ? "[0" : "[") + std::to_string(k) + "] WAITING...\n";
+    EXPECT_EQ(result.out.substr(0, first_lines.size() + 8), first_lines + "\e[12F\e[J");
+    EXPECT_NE(result.out.find("[00] " + long_name + "\n"), std::string::npos);
+    // Eleven status lines of one row and one of two.
+    EXPECT_NE(result.out.find("\e[13F\e[J"), std::string::npos);
+
+    std::vector<std::string> results = {"[00] " + long_name + ": ok"};
+    for (int k = 1; k < 12; k++) results.push_back((k < 10 ? "[0" : "[") + std::to_string(k) + "] short: ok");
+    std::vector<std::string> expected = rows_of(results);
+    std::vector<std::string> summary =
+        rows_of({"", "- Tests PASSED:          12", "- Tests TOTAL:           12", "", ""});
+
+    std::vector<std::string> screen = screen_after(result.out);
+    ASSERT_EQ(screen.size(), expected.size() + summary.size()) << result.out;
+    std::vector<std::string> output(screen.begin(), screen.begin() + expected.size());
+    std::sort(output.begin(), output.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(output, expected);
+    EXPECT_EQ(std::vector<std::string>(screen.begin() + expected.size(), screen.end()), summary);
+}
+
+}  // namespace
