@@ -77,18 +77,12 @@ void debug_log(const char *format, ...)
             put_number(&line, magnitude, 10, width, pad);
             break;
         }
-        case 'u':
-            put_number(&line, va_arg(args, unsigned), 10, width, pad);
-            break;
         case 'x':
             put_number(&line, va_arg(args, unsigned), 16, width, pad);
             break;
         case 's':
             for (const char *s = va_arg(args, const char *); *s != '\0'; ++s)
                 put_char(&line, *s);
-            break;
-        case 'c':
-            put_char(&line, (char)va_arg(args, int));
             break;
         case '\0':
             --p;
