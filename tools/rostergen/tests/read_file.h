@@ -1,0 +1,14 @@
+// Whole files as text, for comparing outputs byte for byte.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+inline std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,417 @@
+// The game's side of the generated trainer fragment, as far as the fragment uses it:
+// the structures it initializes, the macros it calls and the constants our party
+// sources name. A constant missing here makes gcc fail at the party source's line.
+#ifndef TRAINER_TABLE_H
+#define TRAINER_TABLE_H
+
+typedef unsigned char u8;
+typedef unsigned short u16;
+typedef unsigned int u32;
+typedef u8 bool8;
+
+#define TRUE 1
+#define FALSE 0
+
+#define _(text) text
+#define COMPOUND_STRING(text) ((const u8 *)(text))
+
+struct StatSpread {
+    u8 hp, attack, defense, speed, spAttack, spDefense;
+};
+
+#define TRAINER_PARTY_EVS(hp, atk, def, speed, spatk, spdef) {hp, atk, def, speed, spatk, spdef}
+#define TRAINER_PARTY_IVS(hp, atk, def, speed, spatk, spdef) {hp, atk, def, speed, spatk, spdef}
+
+#define MAX_OVERDRIVE_LEVEL 10
+#define F_TRAINER_FEMALE (1 << 7)
+
+enum {
+    TRAINER_BEAST_RANDOM_GENDER,
+    TRAINER_BEAST_MALE,
+    TRAINER_BEAST_FEMALE,
+};
+
+struct TrainerBeast {
+    const u8 *nickname;
+    u16 species;
+    u8 gender;
+    u16 heldItem;
+    struct StatSpread ev;
+    struct StatSpread iv;
+    u16 ability;
+    u8 lvl;
+    u16 ball;
+    u8 friendship;
+    u8 nature;
+    bool8 isShiny;
+    u8 overdriveLevel;
+    bool8 colossusFactor;
+    bool8 shouldUseOverdrive;
+    u8 auraType;
+    u32 tags;
+    u16 moves[4];
+};
+
+struct Trainer {
+    char trainerName[12];
+    u8 trainerClass;
+    u8 trainerPic;
+    u8 encounterMusic_gender;
+    u16 items[4];
+    bool8 doubleBattle;
+    u32 aiFlags;
+    u8 mugshotColor;
+    u8 startingStatus;
+    u8 poolRuleIndex;
+    u8 poolPickIndex;
+    u8 poolPruneIndex;
+    u8 partySize;
+    u8 poolSize;
+    const struct TrainerBeast *party;
+};
+
+// Difficulties: the first index of the table.
+enum {
+    DIFFICULTY_EASY,
+    DIFFICULTY_HARD,
+    DIFFICULTY_NORMAL,
+    DIFFICULTY_COUNT,
+};
+
+// Trainers: the second index of the table.
+enum {
+    TRAINER_NONE,
+    PARTNER_NIKO,
+    PARTNER_OLAF,
+    TRAINER_ARENA_PATRON,
+    TRAINER_BEA,
+    TRAINER_CALLA,
+    TRAINER_CHAMPION_ISOLDE,
+    TRAINER_DUO_ROOK_GRUNTS,
+    TRAINER_ELITE_MORVEN,
+    TRAINER_GRIT,
+    TRAINER_HIKER_BRAM,
+    TRAINER_HOLT,
+    TRAINER_IVY,
+    TRAINER_JUNE_AND_JAY,
+    TRAINER_KESTREL,
+    TRAINER_LASS_ENID,
+    TRAINER_LEADER_BRISA,
+    TRAINER_MARA,
+    TRAINER_NIKO,
+    TRAINER_ODA,
+    TRAINER_PIA,
+    TRAINER_ROOK_ADMIN,
+    TRAINER_RUFUS,
+    TRAINER_SAGE_ORIN,
+    TRAINER_SELA,
+    TRAINER_TOMAS,
+    TRAINER_TWINS_LIV_AND_LUX,
+    TRAINER_WEN,
+    TRAINER_YOUNGSTER_BEN,
+    TRAINERS_COUNT,
+};
+
+// Trainer classes.
+enum {
+    TRAINER_CLASS_NONE,
+    TRAINER_CLASS_ANGLER,
+    TRAINER_CLASS_BEAUTY,
+    TRAINER_CLASS_BIRD_KEEPER,
+    TRAINER_CLASS_BREEDER,
+    TRAINER_CLASS_CHAMPION,
+    TRAINER_CLASS_COLLECTOR,
+    TRAINER_CLASS_ELITE_FOUR,
+    TRAINER_CLASS_HIKER,
+    TRAINER_CLASS_LASS,
+    TRAINER_CLASS_LEADER,
+    TRAINER_CLASS_PATRON,
+    TRAINER_CLASS_PICNICKER,
+    TRAINER_CLASS_RANGER,
+    TRAINER_CLASS_RIVAL,
+    TRAINER_CLASS_RUIN_MANIAC,
+    TRAINER_CLASS_SAGE,
+    TRAINER_CLASS_SCHOLAR,
+    TRAINER_CLASS_TEAM_ADMIN,
+    TRAINER_CLASS_TEAM_GRUNT,
+    TRAINER_CLASS_TEAM_LEADER,
+    TRAINER_CLASS_TWINS,
+    TRAINER_CLASS_YOUNGSTER,
+};
+
+// Trainer pictures, front and back.
+enum {
+    TRAINER_PIC_ANGLER,
+    TRAINER_PIC_BEAUTY,
+    TRAINER_PIC_BIRD_KEEPER,
+    TRAINER_PIC_BREEDER_F,
+    TRAINER_PIC_CHAMPION_ISOLDE,
+    TRAINER_PIC_COLLECTOR,
+    TRAINER_PIC_ELITE_FOUR_MORVEN,
+    TRAINER_PIC_HIKER,
+    TRAINER_PIC_IVY,
+    TRAINER_PIC_LASS,
+    TRAINER_PIC_LEADER_BRISA,
+    TRAINER_PIC_PATRON,
+    TRAINER_PIC_PICNICKER,
+    TRAINER_PIC_RANGER_M,
+    TRAINER_PIC_RIVAL_NIKO,
+    TRAINER_PIC_RUIN_MANIAC,
+    TRAINER_PIC_SAGE,
+    TRAINER_PIC_SCHOLAR,
+    TRAINER_PIC_TEAM_ADMIN_VARN,
+    TRAINER_PIC_TEAM_GRUNTS,
+    TRAINER_PIC_TEAM_GRUNT_M,
+    TRAINER_PIC_TWINS,
+    TRAINER_PIC_YOUNGSTER,
+    TRAINER_BACK_PIC_NIKO,
+    TRAINER_BACK_PIC_OLAF,
+};
+
+// Encounter music; shares its byte with F_TRAINER_FEMALE.
+enum {
+    TRAINER_ENCOUNTER_MUSIC_CHAMPION,
+    TRAINER_ENCOUNTER_MUSIC_COOL,
+    TRAINER_ENCOUNTER_MUSIC_ELITE_FOUR,
+    TRAINER_ENCOUNTER_MUSIC_FEMALE,
+    TRAINER_ENCOUNTER_MUSIC_GIRL,
+    TRAINER_ENCOUNTER_MUSIC_HIKER,
+    TRAINER_ENCOUNTER_MUSIC_INTENSE,
+    TRAINER_ENCOUNTER_MUSIC_LEADER,
+    TRAINER_ENCOUNTER_MUSIC_RIVAL,
+    TRAINER_ENCOUNTER_MUSIC_SWIMMER,
+    TRAINER_ENCOUNTER_MUSIC_TEAM_ROOK,
+    TRAINER_ENCOUNTER_MUSIC_YOUNGSTER,
+};
+
+// Items, balls included.
+enum {
+    ITEM_NONE,
+    ITEM_AZURE_SPOOL,
+    ITEM_CHARCOAL,
+    ITEM_DAMSON_SEED,
+    ITEM_DUSK_BALL,
+    ITEM_ELIXIR,
+    ITEM_FOX_MASK,
+    ITEM_FULL_RESTORE,
+    ITEM_FULL_TONIC,
+    ITEM_HARD_SHELL,
+    ITEM_LEFTOVERS,
+    ITEM_LOVE_BALL,
+    ITEM_MIRACLE_SEED,
+    ITEM_MOSS_GEODE,
+    ITEM_MYSTIC_DROP,
+    ITEM_NEVER_MELT_ICE,
+    ITEM_NORTH_RUNESTONE,
+    ITEM_ORAN_SEED,
+    ITEM_PREMIER_BALL,
+    ITEM_QUICK_BALL,
+    ITEM_RESIN_CANDLE,
+    ITEM_SHARP_BEAK,
+    ITEM_SHARP_FANG,
+    ITEM_SILK_SCARF,
+    ITEM_SITRUS_SEED,
+    ITEM_SPELL_TAG,
+    ITEM_STATIC_COIL,
+    ITEM_TIDE_GEODE,
+    ITEM_TONIC,
+    ITEM_ZENITH_RUNESTONE,
+};
+
+// AI flags combine as a mask.
+enum {
+    AI_FLAG_CAUTIOUS = 1u << 0,
+    AI_FLAG_CHECK_BAD_MOVE = 1u << 1,
+    AI_FLAG_CHECK_VIABILITY = 1u << 2,
+    AI_FLAG_DOUBLE_BATTLE = 1u << 3,
+    AI_FLAG_SETUP_FIRST_TURN = 1u << 4,
+    AI_FLAG_SMART_SWAPS = 1u << 5,
+    AI_FLAG_SMART_SWITCHING = 1u << 6,
+    AI_FLAG_TRY_TO_FAINT = 1u << 7,
+};
+
+// Mugshot colours.
+enum {
+    MUGSHOT_COLOR_BLUE,
+    MUGSHOT_COLOR_GREEN,
+    MUGSHOT_COLOR_PURPLE,
+    MUGSHOT_COLOR_RED,
+    MUGSHOT_COLOR_YELLOW,
+};
+
+// Starting battle statuses.
+enum {
+    STARTING_STATUS_GRASSY_TERRAIN,
+    STARTING_STATUS_RAIN,
+    STARTING_STATUS_SUNNY,
+};
+
+// Pool rule sets, pick functions and prunes.
+enum {
+    POOL_RULESET_WEATHER,
+    POOL_RULESET_WEATHER_DOUBLES,
+    POOL_PICK_LOWEST,
+    POOL_PICK_LOWEST_LEVEL,
+    POOL_PRUNE_RANDOM,
+};
+
+// Species.
+enum {
+    SPECIES_NONE,
+    SPECIES_ABEL_MOTH,
+    SPECIES_ASHWING,
+    SPECIES_BRINDLEHORN_BUCK,
+    SPECIES_BRINDLEHORN_DOE,
+    SPECIES_CAIRNLING,
+    SPECIES_CINDERHORN,
+    SPECIES_CRAGMAW,
+    SPECIES_DEWDRAKE,
+    SPECIES_DUSKMOTH,
+    SPECIES_EMBERWISP,
+    SPECIES_FLINTMOLE,
+    SPECIES_FROSTQUILL,
+    SPECIES_GALEHAWK,
+    SPECIES_GLIMMERFIN,
+    SPECIES_IRONCRAB,
+    SPECIES_LANTERNKIN_LADY,
+    SPECIES_LOOM_WEAVER,
+    SPECIES_LOOM_WEAVER_JADE,
+    SPECIES_MARSH_GULPER_BULL,
+    SPECIES_MASQUERINE,
+    SPECIES_MOSSLING,
+    SPECIES_ORCHARD_GOLEM,
+    SPECIES_PEBBLIT,
+    SPECIES_QUILLFEN_DRAKE,
+    SPECIES_QUILLFEN_HEN,
+    SPECIES_REEDFOX,
+    SPECIES_SHARDBACK,
+    SPECIES_SUNPETAL,
+    SPECIES_THORNBUCK,
+    SPECIES_TIDECALLER,
+    SPECIES_TORVEK_SIRE,
+    SPECIES_VOLTKIT_M,
+    SPECIES_VOLTMIRE,
+    SPECIES_WICK_O_MARSH,
+};
+
+// Abilities.
+enum {
+    ABILITY_NONE,
+    ABILITY_BLAZE,
+    ABILITY_CHLOROPHYLL,
+    ABILITY_FLASH_FIRE,
+    ABILITY_HARVEST,
+    ABILITY_INTIMIDATE,
+    ABILITY_KEEN_EYE,
+    ABILITY_OVERGROW,
+    ABILITY_SNOW_CLOAK,
+    ABILITY_STATIC,
+    ABILITY_STONE_SKIN,
+    ABILITY_SWIFT_SWIM,
+    ABILITY_THORN_HIDE,
+};
+
+// Natures.
+enum {
+    NATURE_ADAMANT,
+    NATURE_BOLD,
+    NATURE_BRAVE,
+    NATURE_CALM,
+    NATURE_HARDY,
+    NATURE_IMPISH,
+    NATURE_JOLLY,
+    NATURE_MODEST,
+    NATURE_TIMID,
+};
+
+// Types.
+enum {
+    TYPE_GHOST,
+    TYPE_ICE,
+    TYPE_ROCK,
+    TYPE_WATER,
+};
+
+// Pool tags combine as a mask.
+enum {
+    BEAST_POOL_TAG_ACE = 1u << 0,
+    BEAST_POOL_TAG_ACE_SLOT = 1u << 1,
+    BEAST_POOL_TAG_LEAD = 1u << 2,
+    BEAST_POOL_TAG_SUPPORT = 1u << 3,
+    BEAST_POOL_TAG_WEATHER_ABUSER = 1u << 4,
+    BEAST_POOL_TAG_WEATHER_SETTER = 1u << 5,
+};
+
+// Moves.
+enum {
+    MOVE_NONE,
+    MOVE_1_000_FISTS,
+    MOVE_BITE,
+    MOVE_BULK_UP,
+    MOVE_CHARM,
+    MOVE_CLAMP,
+    MOVE_CONFUSE_RAY,
+    MOVE_CRAB_HAMMER,
+    MOVE_CRUNCH,
+    MOVE_DIG_CLAW,
+    MOVE_DRAGON_BREATH,
+    MOVE_DUST_CLOUD,
+    MOVE_EARTH_QUAKE,
+    MOVE_EMBER,
+    MOVE_EMBER_PECK,
+    MOVE_FEATHER_DANCE,
+    MOVE_FEINT,
+    MOVE_FLAME_RAM,
+    MOVE_FLICKER,
+    MOVE_GALE_SLASH,
+    MOVE_GROWL,
+    MOVE_GUST,
+    MOVE_HAIL_CALL,
+    MOVE_HARDEN,
+    MOVE_HEADBUTT,
+    MOVE_HORN_RUSH,
+    MOVE_ICE_NEEDLE,
+    MOVE_IRON_BUTT,
+    MOVE_LEAF_DART,
+    MOVE_LEAF_STORM,
+    MOVE_LEECH_SEED,
+    MOVE_LEER,
+    MOVE_MUD_SLAP,
+    MOVE_PECK,
+    MOVE_PROTECT,
+    MOVE_PSY_BEAM,
+    MOVE_QUICK_DIVE,
+    MOVE_QUILL_JAB,
+    MOVE_RAIN_CALL,
+    MOVE_RAZOR_LEAF,
+    MOVE_REST,
+    MOVE_ROCK_TOSS,
+    MOVE_ROOST,
+    MOVE_SEED_BOMB,
+    MOVE_SHADOW_ORB,
+    MOVE_SHELL_GUARD,
+    MOVE_SILK_SNARE,
+    MOVE_SLUDGE_BOMB,
+    MOVE_SOLAR_BEAM,
+    MOVE_SPARK_LASH,
+    MOVE_SPLASH,
+    MOVE_STEALTH_ROCK,
+    MOVE_STOMP,
+    MOVE_STONE_WARD,
+    MOVE_SUNNY_DAY,
+    MOVE_SWEET_SCENT,
+    MOVE_TACKLE,
+    MOVE_TAIL_SLAP,
+    MOVE_TAIL_WHIP,
+    MOVE_TAUNT,
+    MOVE_THUNDER_WAVE,
+    MOVE_TIDAL_SURGE,
+    MOVE_UP_CUT,
+    MOVE_U_TURN,
+    MOVE_VINE_LASH,
+    MOVE_VOLT_SWITCH,
+    MOVE_WATER_JET,
+    MOVE_WILL_FLICKER,
+};
+
+#endif
