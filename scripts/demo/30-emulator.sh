@@ -27,6 +27,9 @@ trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/tools/symset"
 ln -s "$(tool symset)" "$root/tools/symset/symset"
 
+# stdbuf preloads its library ahead of the sanitizer runtime of a sanitizer build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+
 echo "== swarmrun, 4 runners: $BUILD/romtest/romtest-executor on $BUILD/romtest/romtest.elf"
 start=$(date +%s%N)
 status=0
