@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "fprint.h"
 
 namespace {
 
@@ -36,38 +35,38 @@ bool starts_with(const char *at, const char *end, const char *bytes)
 
 }  // namespace
 
-void fprint_constant(FILE *f, const char *prefix, String value)
+void fprint_constant(Writer *w, const char *prefix, String value)
 {
     size_t prefix_length = strlen(prefix);
     if (value.length == 0) {
-        fwrite_unlocked(prefix, 1, prefix_length, f);
-        fprint_text(f, "_NONE");
+        fprint_bytes(w, prefix, prefix_length);
+        fprint_text(w, "_NONE");
         return;
     }
     if (!has_prefix(value, prefix, prefix_length)) {
-        fwrite_unlocked(prefix, 1, prefix_length, f);
-        putc_unlocked('_', f);
+        fprint_bytes(w, prefix, prefix_length);
+        fprint_char(w, '_');
     }
     for (int32_t i = 0; i < value.length; i++)
-        putc_unlocked(constant_bytes[(unsigned char)value.data[i]], f);
+        fprint_char(w, constant_bytes[(unsigned char)value.data[i]]);
 }
 
-void fprint_species(FILE *f, String value)
+void fprint_species(Writer *w, String value)
 {
     if (value.length == 0) {
-        fprint_text(f, "SPECIES_NONE");
+        fprint_text(w, "SPECIES_NONE");
         return;
     }
     if (!has_prefix(value, "SPECIES", 7))
-        fprint_text(f, "SPECIES_");
+        fprint_text(w, "SPECIES_");
 
     const char *at = value.data;
     const char *end = value.data + value.length;
     bool pending_underscore = false;
     auto write_name_byte = [&](char c) {
         if (pending_underscore)
-            putc_unlocked('_', f);
-        putc_unlocked(c, f);
+            fprint_char(w, '_');
+        fprint_char(w, c);
         pending_underscore = false;
     };
     while (at < end) {
@@ -80,11 +79,11 @@ void fprint_species(FILE *f, String value)
         } else if (starts_with(at, end, "\xE2\x80\x99")) {  // right single quotation mark
             at += 3;
         } else if (starts_with(at, end, "\xE2\x99\x82")) {  // male sign
-            fprint_text(f, "_M");
+            fprint_text(w, "_M");
             pending_underscore = false;
             at += 3;
         } else if (starts_with(at, end, "\xE2\x99\x80")) {  // female sign
-            fprint_text(f, "_F");
+            fprint_text(w, "_F");
             pending_underscore = false;
             at += 3;
         } else if (starts_with(at, end, "\xC3\xA9")) {  // small e with acute

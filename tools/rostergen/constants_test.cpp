@@ -19,7 +19,10 @@ std::string written(Write write)
     char *data = nullptr;
     size_t size = 0;
     FILE *f = open_memstream(&data, &size);
-    write(f);
+    Writer w;
+    writer_start(&w, f);
+    write(&w);
+    writer_flush(&w);
     fclose(f);
     std::string out(data, size);
     free(data);
@@ -28,12 +31,12 @@ std::string written(Write write)
 
 std::string constant(const char *prefix, String value)
 {
-    return written([&](FILE *f) { fprint_constant(f, prefix, value); });
+    return written([&](Writer *w) { fprint_constant(w, prefix, value); });
 }
 
 std::string species(String value)
 {
-    return written([&](FILE *f) { fprint_species(f, value); });
+    return written([&](Writer *w) { fprint_species(w, value); });
 }
 
 struct Case {

@@ -1,8 +1,7 @@
 // One party member's designated initializer inside a trainer's party block.
 #pragma once
 
-#include <cstdio>
-
 #include "records.h"
+#include "writer.h"
 
-void fprint_critter(FILE *f, const Critter *critter);
+void fprint_critter(Writer *w, const Critter *critter);

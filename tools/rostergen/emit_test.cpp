@@ -266,6 +266,28 @@ TEST(FprintTrainers, NameIsWrittenAsIs)
     EXPECT_NE(block(t).find("        .trainerName = _(\"Sal \"the\" Wall\\n\"),\n"), std::string::npos);
 }
 
+// Pieces larger than the emitter's own buffer still arrive whole and in order.
+TEST(FprintTrainers, LongValuesPassThrough)
+{
+    std::string name(100000, 'n');
+    std::string music(70000, 'm');
+    Trainer t = plain_trainer();
+    t.name = S(name.c_str());
+    t.music = S(music.c_str());
+    t.music_line = 6;
+    EXPECT_EQ(block(t), "#line 3\n"
+                        "    [DIFFICULTY_NORMAL][TRAINER_ODA] =\n"
+                        "    {\n"
+                        "#line 4\n"
+                        "        .trainerName = _(\"" + name + "\"),\n"
+                        "#line 5\n"
+                        "        .trainerPic = TRAINER_PIC_HIKER,\n"
+                        "        .encounterMusic_gender =\n"
+                        "#line 6\n"
+                        "            TRAINER_ENCOUNTER_MUSIC_" + std::string(70000, 'M') + ",\n"
+                        "        .partySize = 0,\n" + party_open + party_close);
+}
+
 TEST(FprintTrainers, DifficultyIsAlwaysPrefixed)
 {
     Trainer t = plain_trainer();
