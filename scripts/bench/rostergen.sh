@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# rostergen on a large generated party source (10,000 trainers, six members each, every
+# key in use), beside two reference points over the same bytes: the C preprocessor
+# (`cpp -P`, which the game's build already runs over the party source) and `cat`
+# copying rostergen's own output to the same folder (the floor: those bytes must be
+# written anyway). Reports the best wall time of three runs and the peak memory.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+# The plain build places the tool in tools/rostergen; the sanitizer build keeps it in $BUILD.
+rostergen=tools/rostergen/rostergen
+[ -x "${BUILD:-build}/tools/rostergen/rostergen" ] && rostergen="${BUILD:-build}/tools/rostergen/rostergen"
+dir="${BUILD:-build}/bench/rostergen"
+mkdir -p "$dir"
+awk -f scripts/bench/rostergen-source.awk > "$dir/trainers.party"
+
+# measure NAME COMMAND...: over three runs, the best wall time and the best processor
+# time (user + system) in seconds, and the peak resident memory in KiB.
+measure() {
+    local name=$1 best="" best_cpu="" rss=0
+    shift
+    for _ in 1 2 3; do
+        local start end
+        start=$(date +%s%N)
+        /usr/bin/time -f '%M %U %S' -o "$dir/time.txt" "$@" 2>/dev/null
+        end=$(date +%s%N)
+        read -r kib user system < <(tail -n 1 "$dir/time.txt")
+        best=$(awk -v ns=$((end - start)) -v best="$best" \
+            'BEGIN { s = ns / 1e9; printf "%.3f", (best == "" || s < best) ? s : best }')
+        best_cpu=$(awk -v s="$(awk -v u="$user" -v k="$system" 'BEGIN { print u + k }')" -v best="$best_cpu" \
+            'BEGIN { printf "%.2f", (best == "" || s < best) ? s : best }')
+        [ "$kib" -gt "$rss" ] && rss=$kib
+    done
+    echo "$name $best $best_cpu $rss"
+}
+
+{
+    measure rostergen "$rostergen" -o "$dir/trainers.h" "$dir/trainers.party"
+    measure cpp cpp -P "$dir/trainers.party" -o "$dir/cpp.out"
+    measure cat sh -c 'exec cat "$0" > "$1"' "$dir/trainers.h" "$dir/cat.h"
+} > "$dir/results.txt"
+
+awk -v source="$(stat -c %s "$dir/trainers.party")" -v fragment="$(stat -c %s "$dir/trainers.h")" \
+    -v load="$(cut -d' ' -f1 /proc/loadavg)" '
+    { seconds[$1] = $2; cpu[$1] = $3; kib[$1] = $4 }
+    END {
+        mb = 1000 * 1000
+        printf "rostergen benchmark: source %.1f MB, fragment %.1f MB (load average %s)\n",
+               source / mb, fragment / mb, load
+        printf "  %-22s %12s %12s %14s\n", "", "best wall", "best cpu", "peak memory"
+        split("rostergen cpp cat", order, " ")
+        label["rostergen"] = "rostergen"
+        label["cpp"] = "cpp -P (same source)"
+        label["cat"] = "cat (same output)"
+        for (i = 1; i <= 3; i++) {
+            n = order[i]
+            printf "  %-22s %10.3f s %10.2f s %11.1f MB\n", label[n], seconds[n], cpu[n], kib[n] * 1024 / mb
+        }
+        speedup = seconds["cpp"] / seconds["rostergen"]
+        floor = seconds["rostergen"] / seconds["cat"]
+        limit = 5 * source + 16 * 1024 * 1024
+        printf "targets:\n"
+        printf "  at least 10x faster than cpp -P     %6.1fx      %s\n", speedup, (speedup >= 10 ? "met" : "NOT met")
+        printf "  within 3x the cat floor             %6.1fx      %s\n", floor, (floor <= 3 ? "met" : "NOT met")
+        printf "  peak memory below %.1f MB        %6.1f MB   %s\n", limit / mb, kib["rostergen"] * 1024 / mb,
+               (kib["rostergen"] * 1024 < limit ? "met" : "NOT met")
+    }' "$dir/results.txt"
