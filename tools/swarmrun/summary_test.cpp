@@ -9,9 +9,9 @@
 
 namespace {
 
-// Runners are large; the tests keep them on the heap.
+// Runners are large; the tests keep them on the heap, zero-filled.
 std::unique_ptr<Runner> make_runner() {
-    return std::unique_ptr<Runner>(static_cast<Runner *>(calloc(1, sizeof(Runner))));
+    return std::make_unique<Runner>();
 }
 
 // Records count results of one kind, as handle_read would, naming them prefix0, prefix1, ...
