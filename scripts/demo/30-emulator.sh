@@ -2,13 +2,15 @@
 # swarmrun driving the real emulator: the headless executor runs the ARM test ROM
 # in four runners, as the game's build runs its test ROM. The ROM carries one
 # deliberate failure, so swarmrun's exit status 1 is the expected ending.
-set -eu
-BUILD=${BUILD:-build}
+set -euo pipefail
 
-executor=$PWD/$BUILD/romtest/romtest-executor
-rom=$PWD/$BUILD/romtest/romtest.elf
+cd "$(dirname "$0")/../.."
+build=$(cd "${BUILD:-build}" && pwd)
+
+executor=$build/romtest/romtest-executor
+rom=$build/romtest/romtest.elf
 if [ ! -x "$executor" ] || [ ! -f "$rom" ]; then
-    echo "== emulator demo skipped: no executor and ROM in $BUILD/romtest" \
+    echo "== emulator demo skipped: no executor and ROM in $build/romtest" \
          "(install libmgba-dev gcc-arm-none-eabi binutils-arm-none-eabi)"
     exit 0
 fi
@@ -16,11 +18,11 @@ fi
 # The plain build puts the tools at tools/<name>/<name>; the sanitizer build keeps
 # them in its build folder.
 tool() {
-    if [ -x "$BUILD/tools/$1/$1" ]; then echo "$PWD/$BUILD/tools/$1/$1"; else echo "$PWD/tools/$1/$1"; fi
+    if [ -x "$build/tools/$1/$1" ]; then echo "$build/tools/$1/$1"; else echo "$PWD/tools/$1/$1"; fi
 }
 swarmrun=$(tool swarmrun)
 
-# swarmrun calls the patch tool as tools/symset/symset from the project root; a
+# swarmrun calls the patch tool as tools/symset/symset from where it starts; a
 # scratch root keeps the demo independent of which build placed the tools.
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -30,10 +32,10 @@ ln -s "$(tool symset)" "$root/tools/symset/symset"
 # stdbuf preloads its library ahead of the sanitizer runtime of a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
-echo "== swarmrun, 4 runners: $BUILD/romtest/romtest-executor on $BUILD/romtest/romtest.elf"
+echo "== swarmrun, 4 runners: the emulator executor on the ARM test ROM (romtest/rom)"
 start=$(date +%s%N)
 status=0
 (cd "$root" && MAKEFLAGS=-j4 "$swarmrun" "$executor" objcopy "$rom") || status=$?
 end=$(date +%s%N)
-echo "== exit status $status (1 expected: the ROM's deliberate failure), $(( (end - start) / 1000000 )) ms"
+echo "== swarmrun exit status: $status (1 expected: the ROM's deliberate failure), $(( (end - start) / 1000000 )) ms"
 [ "$status" -eq 1 ]
