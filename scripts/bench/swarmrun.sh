@@ -4,9 +4,26 @@
 # executors run by xargs -P8 with their output piped through cat to /dev/null.
 set -euo pipefail
 
-swarm="$BUILD/tools/swarmrun"
+cd "$(dirname "$0")/../.."
+
+# swarmrun runs the patch tool as tools/symset/symset from where it starts. The plain build
+# places the tools there; the sanitizer build keeps them in $BUILD, and they run from a
+# project root of their own.
+build=$(cd "${BUILD:-build}" && pwd)
+swarm="$build/tools/swarmrun"
+swarmrun="$PWD/tools/swarmrun/swarmrun"
+root=$PWD
+temporary=()
+if [ -x "$swarm/swarmrun" ]; then
+    swarmrun="$swarm/swarmrun"
+    root=$(mktemp -d)
+    temporary+=("$root")
+    mkdir -p "$root/tools/symset"
+    ln -s "$build/tools/symset/symset" "$root/tools/symset/symset"
+fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+temporary+=("$work")
+trap 'rm -rf "${temporary[@]}"' EXIT
 
 # Each runner plays one test 50,000 times: four lines a test.
 {
@@ -21,12 +38,12 @@ export FAKE_EXECUTOR_PLAN="$work/plan"
 # The baseline's ROM copies, patched as swarmrun's runners patch theirs.
 for i in 0 1 2 3 4 5 6 7; do
     cp "$swarm/testrom.elf" "$work/copy$i"
-    tools/symset/symset "$work/copy$i" gTestRunnerN '\x08' gTestRunnerI "\\x0$i"
+    "$root/tools/symset/symset" "$work/copy$i" gTestRunnerN '\x08' gTestRunnerI "\\x0$i"
 done
 
 echo "== swarmrun: 8 runners x 200,000 lines"
-MAKEFLAGS=-j8 "$swarm/cpu_time" swarmrun \
-    tools/swarmrun/swarmrun "$swarm/fake_executor" objcopy "$swarm/testrom.elf" \
+(cd "$root" && MAKEFLAGS=-j8 "$swarm/cpu_time" swarmrun \
+    "$swarmrun" "$swarm/fake_executor" objcopy "$swarm/testrom.elf") \
     >"$work/out" 2>"$work/swarmrun.time"
 cat "$work/swarmrun.time"
 results=$(grep -c '^\[' "$work/out")

@@ -4,9 +4,28 @@
 # in their output come back as symbol names. Run from the project root, as the build does.
 set -euo pipefail
 
-swarm="$BUILD/tools/swarmrun"
+cd "$(dirname "$0")/../.."
+
+# swarmrun runs the patch tool as tools/symset/symset from where it starts. The plain build
+# places the tools there; the sanitizer build keeps them in $BUILD, and they run from a
+# project root of their own.
+build=$(cd "${BUILD:-build}" && pwd)
+swarm="$build/tools/swarmrun"
+swarmrun="$PWD/tools/swarmrun/swarmrun"
+root=$PWD
+temporary=()
+if [ -x "$swarm/swarmrun" ]; then
+    swarmrun="$swarm/swarmrun"
+    root=$(mktemp -d)
+    temporary+=("$root")
+    mkdir -p "$root/tools/symset"
+    ln -s "$build/tools/symset/symset" "$root/tools/symset/symset"
+fi
+trap 'rm -rf "${temporary[@]}"' EXIT
+
+plan="$PWD/tools/swarmrun/tests/testdata/demo.plan"
 echo "== swarmrun: 12 tests on 4 runners (MAKEFLAGS=-j4)"
 status=0
-FAKE_EXECUTOR_PLAN=tools/swarmrun/tests/testdata/demo.plan MAKEFLAGS=-j4 \
-    tools/swarmrun/swarmrun "$swarm/fake_executor" objcopy "$swarm/testrom.elf" || status=$?
+(cd "$root" && FAKE_EXECUTOR_PLAN="$plan" MAKEFLAGS=-j4 \
+    "$swarmrun" "$swarm/fake_executor" objcopy "$swarm/testrom.elf") || status=$?
 echo "== swarmrun exit status: $status (the highest of the executors')"
