@@ -29,36 +29,46 @@ static void exit_if_interrupted() {
     if (interrupted) exit(2);
 }
 
+// The signals that end the run. Beside SIGINT and SIGTERM, a closed terminal (SIGHUP) or a
+// reader of standard output that went away (SIGPIPE, as in swarmrun | head) would otherwise
+// kill the parent before its clean-up and leave the ROM copies behind; those two are left
+// alone when swarmrun was started with them ignored, as nohup does.
+constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+static sigset_t ending_signals;
+
 void register_cleanup() {
     atexit(unlink_roms);
-
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGTERM);
-    sigaddset(&blocked, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &blocked, &original_mask);
-
-    output_wait_mask = original_mask;
-    sigdelset(&output_wait_mask, SIGINT);
-    sigdelset(&output_wait_mask, SIGTERM);
-    sigaddset(&output_wait_mask, SIGCHLD);
-    runner_wait_mask = output_wait_mask;
-    sigdelset(&runner_wait_mask, SIGCHLD);
 
     // No SA_RESTART: a signal ends the wait it arrives in.
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = exit2;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    sigemptyset(&ending_signals);
+    for (int ending : handled_signals) {
+        struct sigaction inherited;
+        sigaction(ending, nullptr, &inherited);
+        if (inherited.sa_handler == SIG_IGN && (ending == SIGHUP || ending == SIGPIPE)) continue;
+        sigaction(ending, &action, nullptr);
+        sigaddset(&ending_signals, ending);
+    }
     action.sa_handler = note_child;
     sigaction(SIGCHLD, &action, nullptr);
+
+    sigset_t blocked = ending_signals;
+    sigaddset(&blocked, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &blocked, &original_mask);
+
+    runner_wait_mask = original_mask;
+    for (int ending : handled_signals)
+        if (sigismember(&ending_signals, ending)) sigdelset(&runner_wait_mask, ending);
+    sigdelset(&runner_wait_mask, SIGCHLD);
+    output_wait_mask = runner_wait_mask;
+    sigaddset(&output_wait_mask, SIGCHLD);
 }
 
 void restore_signals_in_child() {
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
+    for (int ending : handled_signals)
+        if (sigismember(&ending_signals, ending)) signal(ending, SIG_DFL);
     signal(SIGCHLD, SIG_DFL);
     sigprocmask(SIG_SETMASK, &original_mask, nullptr);
 }

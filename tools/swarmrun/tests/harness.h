@@ -119,6 +119,12 @@ struct Process {
         return true;
     }
 
+    // Stops reading standard output, as a reader that went away.
+    void close_output() {
+        close(fds[0]);
+        fds[0] = -1;
+    }
+
     // Reads until standard output holds text count times.
     void read_until(const std::string &text, size_t count) {
         auto seen = [&] {

@@ -1,4 +1,4 @@
-// Ending swarmrun early: by SIGINT or SIGTERM, or by a fatal error while runners are live.
+// Ending swarmrun early: by a signal, or by a fatal error while runners are live.
 // Whatever the moment, it ends with status 2, every runner ended, and no ROM copy left.
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ harness::Process start(const ProjectRoot &root, const std::string &plan, int run
 }
 
 TEST(Interrupt, SignalWhileRunnersRun) {
-    for (int sig : {SIGINT, SIGTERM}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         ProjectRoot root;
         harness::Process swarmrun = start(root, "ready\n@sleep 20000\n", 3);
         swarmrun.read_until("ready\n", 3);
@@ -61,6 +61,39 @@ TEST(Interrupt, SignalWhileRunnersRun) {
         EXPECT_EQ(result.status, 2) << strsignal(sig);
         expect_cleaned_up(runners, strsignal(sig));
     }
+}
+
+// Started by nohup, swarmrun leaves a hang-up to nohup's choice and runs to the end.
+TEST(Interrupt, HangUpIgnoredUnderNohup) {
+    ProjectRoot root;
+    harness::Process swarmrun(
+        {"/usr/bin/nohup", SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
+        harness::environment(root.write("plan", "ready\n@sleep 300\n@test\nGBA Debug: :Pok\n")),
+        root.path);
+    swarmrun.read_until("ready\n", 1);
+    kill(swarmrun.pid, SIGHUP);
+    harness::Result result = swarmrun.finish();
+    EXPECT_EQ(result.out,
+              "ready\n[0] WAITING...: ok\n"
+              "\n"
+              "- Tests \e[32mPASSED\e[0m:          1\n"
+              "- Tests \e[34mTOTAL\e[0m:           1\n"
+              "\n");
+    EXPECT_EQ(result.status, 0);
+}
+
+// As in swarmrun | head: the reader of its output goes away while runners still write.
+TEST(Interrupt, ReaderOfOutputGoesAway) {
+    ProjectRoot root;
+    harness::Process swarmrun = start(root, "ready\n@sleep 300\nmore\n@sleep 20000\n", 2);
+    swarmrun.read_until("ready\n", 2);
+    std::vector<pid_t> runners = children_of(swarmrun.pid);
+    ASSERT_EQ(runners.size(), 2u);
+    swarmrun.close_output();
+    harness::Result result = swarmrun.finish();
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 2);
+    expect_cleaned_up(runners, "SIGPIPE");
 }
 
 // The runners are still setting up: their ROM copies are being made and patched.
