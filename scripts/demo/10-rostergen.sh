@@ -10,6 +10,7 @@ rostergen=tools/rostergen/rostergen
 [ -x "${BUILD:-build}/tools/rostergen/rostergen" ] && rostergen="${BUILD:-build}/tools/rostergen/rostergen"
 out="${BUILD:-build}/demo"
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 rm -f "$out/trainers.h" "$out/broken.h"
 
 echo "== rostergen -o $out/trainers.h examples/trainers.party"
@@ -22,7 +23,7 @@ awk '/\[TRAINER_ODA\]/ { show = 1; print previous } show { print } show && /^   
 
 echo
 echo "== gcc -std=gnu11 -Wall -Werror -fsyntax-only on the fragment in a trainer table"
-gcc -std=gnu11 -Wall -Werror -fsyntax-only -DTRAINER_FRAGMENT="\"$PWD/$out/trainers.h\"" \
+gcc -std=gnu11 -Wall -Werror -fsyntax-only -DTRAINER_FRAGMENT="\"$out/trainers.h\"" \
     tools/rostergen/tests/testdata/c/trainer_table.c
 echo "accepted"
 
