@@ -26,6 +26,8 @@ int reap_runners_and_summarize() {
         } else if (WIFSIGNALED(status)) {
             // A killed runner did not finish its tests: never let the run read as passed.
             exit_status = std::max(exit_status, 128 + WTERMSIG(status));
+            // The output before it goes first, where both streams share a terminal or file.
+            fflush(stdout);
             fprintf(stderr, "runner %u killed by signal %d (%s)\n", i, WTERMSIG(status),
                     strsignal(WTERMSIG(status)));
         }

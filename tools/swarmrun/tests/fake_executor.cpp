@@ -34,14 +34,17 @@ namespace {
     exit(99);
 }
 
-uint32_t read_u32(const std::string &file, size_t offset) {
-    if (offset > file.size() || file.size() - offset < 4) fail("ROM copy truncated");
-    const auto *bytes = reinterpret_cast<const unsigned char *>(file.data() + offset);
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+// A little-endian field of size bytes.
+uint32_t read_field(const std::string &file, size_t offset, size_t size) {
+    if (offset > file.size() || file.size() - offset < size) fail("ROM copy truncated");
+    uint32_t value = 0;
+    for (size_t k = size; k-- > 0;) value = value << 8 | static_cast<unsigned char>(file[offset + k]);
+    return value;
 }
 
+uint32_t read_u32(const std::string &file, size_t offset) { return read_field(file, offset, 4); }
 uint16_t read_u16(const std::string &file, size_t offset) {
-    return static_cast<uint16_t>(read_u32(file, offset) & 0xffff);
+    return static_cast<uint16_t>(read_field(file, offset, 2));
 }
 
 // The byte stored in a symbol's storage: its section maps addresses to file offsets.
