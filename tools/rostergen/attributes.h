@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #include "converters.h"
@@ -13,7 +15,7 @@
 
 template <typename Record>
 struct AttributeKey {
-    const char *key;
+    std::string_view key;
     const char *duplicate;
     int32_t Record::*line;
     // Stores the value; on failure the error is recorded in the parser, not shown.
@@ -29,9 +31,13 @@ void parse_attribute_lines(Parser *p, const AttributeKey<Record> (&keys)[N], con
 {
     Token key, value;
     while (parse_attribute(p, &key, &value)) {
+        // The length and the first byte rule out all but the right row, so the bytes are
+        // compared once.
+        String name = token_string(key);
         const AttributeKey<Record> *row = nullptr;
         for (const AttributeKey<Record> &candidate : keys) {
-            if (is_literal_token(key, candidate.key)) {
+            if (candidate.key.size() == size_t(name.length) && candidate.key[0] == name.data[0]
+                && memcmp(candidate.key.data(), name.data, candidate.key.size()) == 0) {
                 row = &candidate;
                 break;
             }

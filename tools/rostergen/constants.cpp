@@ -47,8 +47,15 @@ void fprint_constant(Writer *w, const char *prefix, String value)
         fprint_bytes(w, prefix, prefix_length);
         fprint_char(w, '_');
     }
-    for (int32_t i = 0; i < value.length; i++)
-        fprint_char(w, constant_bytes[(unsigned char)value.data[i]]);
+    // Written straight into the writer's block, as much at a time as it has room for.
+    for (int32_t i = 0; i < value.length;) {
+        writer_reserve(w, 1);
+        int32_t stop = value.length - i < int32_t(writer_room(w)) ? value.length : i + int32_t(writer_room(w));
+        char *out = w->at;  // a local pointer: a store through w->at could alias it
+        for (; i < stop; i++)
+            *out++ = constant_bytes[(unsigned char)value.data[i]];
+        w->at = out;
+    }
 }
 
 void fprint_species(Writer *w, String value)

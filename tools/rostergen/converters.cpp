@@ -45,9 +45,13 @@ String token_string(Token t)
 
 bool is_literal_token(Token t, const char *keyword)
 {
+    // Compared as we go: a keyword is a few bytes, and most tokens differ at the first.
     String s = token_string(t);
-    size_t n = strlen(keyword);
-    return static_cast<size_t>(s.length) == n && (n == 0 || memcmp(s.data, keyword, n) == 0);
+    for (int32_t i = 0; i < s.length; i++) {
+        if (keyword[i] == '\0' || keyword[i] != s.data[i])
+            return false;
+    }
+    return keyword[s.length] == '\0';
 }
 
 bool token_human_identifiers(Parser *p, Token t, String *out, int32_t *out_n, int32_t max)

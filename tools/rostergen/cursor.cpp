@@ -2,6 +2,7 @@
 // other byte, a tab included, is one column. Nothing here allocates or reads past size.
 #include "cursor.h"
 
+#include <array>
 #include <cassert>
 #include <cstring>
 
@@ -12,6 +13,13 @@ namespace {
 int32_t plus_one(int32_t n)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(n) + 1u);
+}
+
+// Moves the cursor over n bytes that hold no newline: only the column changes.
+void advance_in_line(Parser *p, int32_t n)
+{
+    p->location.column = static_cast<int32_t>(static_cast<uint32_t>(p->location.column) + static_cast<uint32_t>(n));
+    p->offset += n;
 }
 
 bool at_end(const Parser *p)
@@ -41,51 +49,65 @@ void consume_to(Parser *p, int32_t offset)
         consume(p);
 }
 
-bool is_blank(unsigned char c)
+// Byte classes, one bit each, so that a matcher tests a byte with a single table load.
+// No class holds a newline, which lets a run move the cursor by columns alone.
+enum : uint8_t {
+    BLANK = 1,
+    DIGIT = 2,
+    IDENTIFIER = 4,        // letters, digits, '_'
+    HUMAN_FIRST = 8,       // letters, '_', '-', ' '
+    HUMAN = 16,            // HUMAN_FIRST and digits
+    SPECIES = 32,          // identifier bytes, '-', ' ', '\'', '.', ':' and every byte from 0x80
+};
+
+constexpr std::array<uint8_t, 256> byte_classes = [] {
+    std::array<uint8_t, 256> table{};
+    auto add = [&](int c, uint8_t classes) { table[c] |= classes; };
+    for (int c = 'A'; c <= 'Z'; c++) {
+        add(c, IDENTIFIER | HUMAN_FIRST | HUMAN | SPECIES);
+        add(c - 'A' + 'a', IDENTIFIER | HUMAN_FIRST | HUMAN | SPECIES);
+    }
+    for (int c = '0'; c <= '9'; c++)
+        add(c, DIGIT | IDENTIFIER | HUMAN | SPECIES);
+    add('_', IDENTIFIER | HUMAN_FIRST | HUMAN | SPECIES);
+    add('-', HUMAN_FIRST | HUMAN | SPECIES);
+    add(' ', BLANK | HUMAN_FIRST | HUMAN | SPECIES);
+    add('\t', BLANK);
+    add('\'', SPECIES);
+    add('.', SPECIES);
+    add(':', SPECIES);
+    for (int c = 0x80; c < 0x100; c++)
+        add(c, SPECIES);
+    return table;
+}();
+
+bool in_class(unsigned char c, uint8_t classes)
 {
-    return c == ' ' || c == '\t';
+    return (byte_classes[c] & classes) != 0;
 }
 
-bool is_digit(unsigned char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool is_letter(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool identifier_byte(unsigned char c, bool)
-{
-    return is_letter(c) || c == '_' || is_digit(c);
-}
-
-bool human_identifier_byte(unsigned char c, bool first)
-{
-    return is_letter(c) || c == '_' || c == '-' || c == ' ' || (is_digit(c) && !first);
-}
-
-bool species_identifier_byte(unsigned char c, bool)
-{
-    return is_letter(c) || c == '_' || is_digit(c) || c == '-' || c == ' ' || c == '\''
-        || c == '.' || c == ':' || c >= 0x80;
-}
-
-// Takes the longest run of the class at the cursor; spaces may continue a run but the
-// token, and what is consumed, ends after its last byte that is not a space.
-bool match_run(Parser *p, Token *t, bool (*in_class)(unsigned char c, bool first))
+// Takes the longest run whose first byte is of class first and whose other bytes are of
+// class rest; spaces may continue a run but the token, and what is consumed, ends after
+// its last byte that is not a space.
+template <uint8_t first, uint8_t rest>
+bool match_run(Parser *p, Token *t)
 {
     *t = Token{p->source, p->location, p->offset, p->offset};
-    int32_t end = p->offset;
-    for (int32_t i = p->offset; i < p->source->size && in_class(byte_at(p, i), i == p->offset); i++) {
-        if (byte_at(p, i) != ' ')
-            end = i + 1;
+    const char *bytes = p->source->buffer;
+    int32_t size = p->source->size;
+    int32_t i = p->offset;
+    int32_t end = i;
+    if (i < size && in_class(static_cast<unsigned char>(bytes[i]), first)) {
+        do {
+            if (bytes[i] != ' ')
+                end = i + 1;
+            i++;
+        } while (i < size && in_class(static_cast<unsigned char>(bytes[i]), rest));
     }
     if (end == p->offset)
         return false;
     t->end = end;
-    consume_to(p, end);
+    advance_in_line(p, end - p->offset);
     return true;
 }
 
@@ -103,38 +125,43 @@ bool peek_char(const Parser *p, char *c)
 void skip_whitespace(Parser *p)
 {
     assert(p);
-    while (!at_end(p) && is_blank(byte_at(p, p->offset)))
-        consume(p);
+    int32_t end = p->offset;
+    while (end < p->source->size && in_class(byte_at(p, end), BLANK))
+        end++;
+    advance_in_line(p, end - p->offset);
 }
 
 bool match_exact(Parser *p, const char *s)
 {
     assert(p && s);
-    size_t n = strlen(s);
-    if (static_cast<size_t>(p->source->size - p->offset) < n)
-        return false;
-    if (n > 0 && memcmp(p->source->buffer + p->offset, s, n) != 0)
-        return false;
-    consume_to(p, p->offset + static_cast<int32_t>(n));
+    // The words matched are a few bytes long: comparing as we go beats strlen and memcmp.
+    const char *at = p->source->buffer + p->offset;
+    int32_t room = p->source->size - p->offset;
+    int32_t n = 0;
+    for (; s[n] != '\0'; n++) {
+        if (n == room || at[n] != s[n])
+            return false;
+    }
+    consume_to(p, p->offset + n);
     return true;
 }
 
 bool match_identifier(Parser *p, Token *t)
 {
     assert(p && t);
-    return match_run(p, t, identifier_byte);
+    return match_run<IDENTIFIER, IDENTIFIER>(p, t);
 }
 
 bool match_human_identifier(Parser *p, Token *t)
 {
     assert(p && t);
-    return match_run(p, t, human_identifier_byte);
+    return match_run<HUMAN_FIRST, HUMAN>(p, t);
 }
 
 bool match_species_identifier(Parser *p, Token *t)
 {
     assert(p && t);
-    return match_run(p, t, species_identifier_byte);
+    return match_run<SPECIES, SPECIES>(p, t);
 }
 
 bool match_int(Parser *p, int32_t *i)
@@ -143,25 +170,27 @@ bool match_int(Parser *p, int32_t *i)
     // Wraps modulo 2^32 by design: "4294967297" reads as 1.
     uint32_t value = 0;
     int32_t end = p->offset;
-    while (end < p->source->size && is_digit(byte_at(p, end))) {
+    while (end < p->source->size && in_class(byte_at(p, end), DIGIT)) {
         value = value * 10u + (byte_at(p, end) - '0');
         end++;
     }
     *i = static_cast<int32_t>(value);
     if (end == p->offset)
         return false;
-    consume_to(p, end);
+    advance_in_line(p, end - p->offset);
     return true;
 }
 
 bool match_eol(Parser *p)
 {
-    Parser q = *p;
-    skip_whitespace(&q);
-    if (at_end(&q) || byte_at(&q, q.offset) != '\n')
+    int32_t i = p->offset;
+    while (i < p->source->size && in_class(byte_at(p, i), BLANK))
+        i++;
+    if (i == p->source->size || byte_at(p, i) != '\n')
         return false;
-    consume(&q);
-    *p = q;
+    p->offset = i + 1;
+    p->location.line = plus_one(p->location.line);
+    p->location.column = 1;
     return true;
 }
 
@@ -170,12 +199,15 @@ void match_until_eol(Parser *p, Token *t)
     assert(p && t);
     skip_whitespace(p);
     *t = Token{p->source, p->location, p->offset, p->offset};
-    while (!at_end(p) && byte_at(p, p->offset) != '\n') {
-        bool blank = is_blank(byte_at(p, p->offset));
-        consume(p);
-        if (!blank)
-            t->end = p->offset;
-    }
+    const char *bytes = p->source->buffer;
+    const void *newline = memchr(bytes + p->offset, '\n', static_cast<size_t>(p->source->size - p->offset));
+    int32_t stop = newline ? static_cast<int32_t>(static_cast<const char *>(newline) - bytes) : p->source->size;
+    // The run starts after the blanks, so trimming from the line's end stops at its start.
+    int32_t end = stop;
+    while (end > t->begin && in_class(static_cast<unsigned char>(bytes[end - 1]), BLANK))
+        end--;
+    t->end = end;
+    advance_in_line(p, stop - p->offset);
 }
 
 bool match_empty_line(Parser *p)
