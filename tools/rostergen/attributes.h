@@ -19,7 +19,7 @@ struct AttributeKey {
     const char *duplicate;
     int32_t Record::*line;
     // Stores the value; on failure the error is recorded in the parser, not shown.
-    bool (*convert)(Parser *p, Token value, Record *record, const Parsed *parsed);
+    bool (*convert)(Parser *p, Token value, Record *record, Parsed *parsed);
 };
 
 // Reads attribute lines into record until a line does not read as one; that line is left
@@ -27,7 +27,7 @@ struct AttributeKey {
 // shown here sets *marked.
 template <typename Record, std::size_t N>
 void parse_attribute_lines(Parser *p, const AttributeKey<Record> (&keys)[N], const char *unknown_key,
-                           Record *record, const Parsed *parsed, bool *marked)
+                           Record *record, Parsed *parsed, bool *marked)
 {
     Token key, value;
     while (parse_attribute(p, &key, &value)) {
@@ -73,27 +73,27 @@ using record_of = typename member_pointer<decltype(field)>::record;
 // The conversions shared by both tables, one per kind of field.
 
 template <auto field>
-bool store_text(Parser *, Token value, record_of<field> *record, const Parsed *)
+bool store_text(Parser *, Token value, record_of<field> *record, Parsed *)
 {
     record->*field = token_string(value);
     return true;
 }
 
 template <auto field>
-bool store_integer(Parser *p, Token value, record_of<field> *record, const Parsed *)
+bool store_integer(Parser *p, Token value, record_of<field> *record, Parsed *)
 {
     return token_integer(p, value, &(record->*field));
 }
 
 template <auto field>
-bool store_bool(Parser *p, Token value, record_of<field> *record, const Parsed *)
+bool store_bool(Parser *p, Token value, record_of<field> *record, Parsed *)
 {
     return token_bool(p, value, &(record->*field));
 }
 
 // The list's capacity is the maximum, so a list can never be overfilled.
 template <auto list, auto count>
-bool store_list(Parser *p, Token value, record_of<list> *record, const Parsed *)
+bool store_list(Parser *p, Token value, record_of<list> *record, Parsed *)
 {
     constexpr int32_t capacity = std::extent_v<typename member_pointer<decltype(list)>::field>;
     return token_human_identifiers(p, value, record->*list, &(record->*count), capacity);

@@ -68,7 +68,7 @@ Trainer plain_trainer(const char *id = "TRAINER_ODA")
     t.id_line = 3;
     t.name = S("Oda");
     t.name_line = 4;
-    t.pic = S("Hiker");
+    t.pic = S("Cragwalker");
     t.pic_line = 5;
     return t;
 }
@@ -96,7 +96,7 @@ std::string plain_trainer_head(const char *id = "TRAINER_ODA", int id_line = 3)
            "#line 4\n"
            "        .trainerName = _(\"Oda\"),\n"
            "#line 5\n"
-           "        .trainerPic = TRAINER_PIC_HIKER,\n"
+           "        .trainerPic = TRAINER_PIC_CRAGWALKER,\n"
            "        .encounterMusic_gender =\n"
            "0,\n";
 }
@@ -147,18 +147,18 @@ TEST(FprintTrainers, EmptyPartyOfANoneTrainer)
 
 TEST(FprintTrainers, EveryTrainerField)
 {
-    Trainer t = plain_trainer("PARTNER_MIRA");
+    Trainer t = plain_trainer("PARTNER_EDDA");
     t.difficulty = S("Hard");
     t.difficulty_line = 10;
-    t.trainer_class = S("Team Leader");
+    t.trainer_class = S("Rook Castellan");
     t.trainer_class_line = 11;
     t.gender = GENDER_FEMALE;
     t.gender_line = 12;
-    t.music = S("Cool");
+    t.music = S("Wind Chase");
     t.music_line = 13;
     t.items_n = 2;
     t.items[0] = S("Full Tonic");
-    t.items[1] = S("ITEM_ELIXIR");
+    t.items[1] = S("ITEM_TINCTURE");
     t.items_line = 14;
     t.double_battle = false;
     t.double_battle_line = 15;
@@ -170,7 +170,7 @@ TEST(FprintTrainers, EveryTrainerField)
     t.mugshot_line = 17;
     t.starting_status = S("Rain");
     t.starting_status_line = 18;
-    t.pool_rules = S("Weather");
+    t.pool_rules = S("Storm");
     t.pool_rules_line = 19;
     t.pool_pick_functions = S("Lowest");
     t.pool_pick_functions_line = 20;
@@ -181,21 +181,21 @@ TEST(FprintTrainers, EveryTrainerField)
     EXPECT_EQ(block(t, {plain_critter(), plain_critter(30)}),
               "#line 3\n"
               "#line 10\n"
-              "    [DIFFICULTY_HARD][PARTNER_MIRA] =\n"
+              "    [DIFFICULTY_HARD][PARTNER_EDDA] =\n"
               "    {\n"
               "#line 4\n"
               "        .trainerName = _(\"Oda\"),\n"
               "#line 11\n"
-              "        .trainerClass = TRAINER_CLASS_TEAM_LEADER,\n"
+              "        .trainerClass = TRAINER_CLASS_ROOK_CASTELLAN,\n"
               "#line 5\n"
-              "        .trainerPic = TRAINER_BACK_PIC_HIKER,\n"
+              "        .trainerPic = TRAINER_BACK_PIC_CRAGWALKER,\n"
               "        .encounterMusic_gender =\n"
               "#line 12\n"
               "F_TRAINER_FEMALE | \n"
               "#line 13\n"
-              "            TRAINER_ENCOUNTER_MUSIC_COOL,\n"
+              "            TRAINER_ENCOUNTER_MUSIC_WIND_CHASE,\n"
               "#line 14\n"
-              "        .items = { ITEM_FULL_TONIC, ITEM_ELIXIR },\n"
+              "        .items = { ITEM_FULL_TONIC, ITEM_TINCTURE },\n"
               "#line 15\n"
               "        .doubleBattle = FALSE,\n"
               "#line 16\n"
@@ -205,7 +205,7 @@ TEST(FprintTrainers, EveryTrainerField)
               "#line 18\n"
               "        .startingStatus = STARTING_STATUS_RAIN,\n"
               "#line 19\n"
-              "        .poolRuleIndex = POOL_RULESET_WEATHER,\n"
+              "        .poolRuleIndex = POOL_RULESET_STORM,\n"
               "#line 20\n"
               "        .poolPickIndex = POOL_PICK_LOWEST,\n"
               "#line 21\n"
@@ -249,7 +249,7 @@ TEST(FprintTrainers, EmptyTextFieldsAreLeftOut)
                         "    [DIFFICULTY_NORMAL][TRAINER_ODA] =\n"
                         "    {\n"
                         "#line 5\n"
-                        "        .trainerPic = TRAINER_PIC_HIKER,\n"
+                        "        .trainerPic = TRAINER_PIC_CRAGWALKER,\n"
                         "        .encounterMusic_gender =\n"
                         "0,\n"
                         "        .partySize = 0,\n"
@@ -281,7 +281,7 @@ TEST(FprintTrainers, LongValuesPassThrough)
                         "#line 4\n"
                         "        .trainerName = _(\"" + name + "\"),\n"
                         "#line 5\n"
-                        "        .trainerPic = TRAINER_PIC_HIKER,\n"
+                        "        .trainerPic = TRAINER_PIC_CRAGWALKER,\n"
                         "        .encounterMusic_gender =\n"
                         "#line 6\n"
                         "            TRAINER_ENCOUNTER_MUSIC_" + std::string(70000, 'M') + ",\n"
@@ -340,7 +340,7 @@ TEST(FprintCritter, EveryMemberField)
     c.ability_line = 11;
     c.level = -5;
     c.level_line = 12;
-    c.ball = S("Dusk Ball");
+    c.ball = S("Night Sphere");
     c.ball_line = 13;
     c.happiness = 255;
     c.happiness_line = 14;
@@ -350,6 +350,8 @@ TEST(FprintCritter, EveryMemberField)
     c.shiny_line = 16;
     c.aura_type = S("Fire");
     c.aura_type_line = 17;
+    String tags[2];
+    c.tags = tags;
     c.tags_n = 2;
     c.tags[0] = S("Lead");
     c.tags[1] = S("Ace Slot");
@@ -377,7 +379,7 @@ TEST(FprintCritter, EveryMemberField)
                          "#line 12\n"
                          "            .lvl = -5,\n"
                          "#line 13\n"
-                         "            .ball = ITEM_DUSK_BALL,\n"
+                         "            .ball = ITEM_NIGHT_SPHERE,\n"
                          "#line 14\n"
                          "            .friendship = 255,\n"
                          "#line 15\n"

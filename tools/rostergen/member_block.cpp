@@ -7,16 +7,48 @@
 #include "attributes.h"
 #include "forms.h"
 
-static bool store_evs(Parser *p, Token value, Critter *critter, const Parsed *)
+static bool store_evs(Parser *p, Token value, Critter *critter, Parsed *)
 {
     return token_stats(p, value, critter->evs, false);
 }
 
 // Stats the line leaves out keep the default spread, even when the key is repeated.
-static bool store_ivs(Parser *p, Token value, Critter *critter, const Parsed *parsed)
+static bool store_ivs(Parser *p, Token value, Critter *critter, Parsed *parsed)
 {
     memcpy(critter->ivs, parsed->ivs, sizeof critter->ivs);
     return token_stats(p, value, critter->ivs, parsed->ivs_explicit);
+}
+
+// Takes n slots, n <= MAX_TAGS, from the current tag block, starting a new block when it
+// has fewer left.
+static String *add_tags(Parsed *parsed, int32_t n)
+{
+    TagBlock *block = parsed->tag_blocks;
+    constexpr int32_t block_size = int32_t(sizeof block->tags / sizeof block->tags[0]);
+    if (!block || block_size - block->used < n) {
+        block = static_cast<TagBlock *>(malloc(sizeof(TagBlock)));
+        assert(block);
+        block->next = parsed->tag_blocks;
+        block->used = 0;
+        parsed->tag_blocks = block;
+    }
+    String *tags = block->tags + block->used;
+    block->used += n;
+    return tags;
+}
+
+// The names are read into a list of the full capacity and moved to a tag block only
+// when the whole line is good; a repeated key takes new slots, so the later line wins.
+static bool store_tags(Parser *p, Token value, Critter *critter, Parsed *parsed)
+{
+    String tags[MAX_TAGS];
+    int32_t n;
+    if (!token_human_identifiers(p, value, tags, &n, MAX_TAGS))
+        return false;
+    critter->tags = add_tags(parsed, n);
+    memcpy(critter->tags, tags, sizeof tags[0] * size_t(n));
+    critter->tags_n = n;
+    return true;
 }
 
 static const AttributeKey<Critter> member_keys[] = {
@@ -32,7 +64,7 @@ static const AttributeKey<Critter> member_keys[] = {
      store_integer<&Critter::overdrive_level>},
     {"Colossus", "duplicate 'Colossus'", &Critter::colossus_line, store_bool<&Critter::colossus>},
     {"Aura Type", "duplicate 'Aura Type'", &Critter::aura_type_line, store_text<&Critter::aura_type>},
-    {"Tags", "duplicate 'Tags'", &Critter::tags_line, store_list<&Critter::tags, &Critter::tags_n>},
+    {"Tags", "duplicate 'Tags'", &Critter::tags_line, store_tags},
 };
 
 // "Tags" is accepted without being listed.

@@ -178,4 +178,8 @@ void release_parsed(Parsed *parsed)
     parsed->trainers_n = 0;
     parsed->critters = nullptr;
     parsed->critters_n = 0;
+    while (TagBlock *block = parsed->tag_blocks) {
+        parsed->tag_blocks = block->next;
+        free(block);
+    }
 }

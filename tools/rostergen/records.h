@@ -49,9 +49,19 @@ struct Critter {
     String moves[MAX_MOVES];
     int32_t moves_n;
     int32_t moves_line;
-    String tags[MAX_TAGS];
+    // Few members have tags: an inline list of MAX_TAGS would add 512 bytes to every
+    // member, so the list lives in the parse's tag blocks (see TagBlock).
+    String *tags;
     int32_t tags_n;
     int32_t tags_line;
+};
+
+// Tag lists, MAX_TAGS names at most each, are carved from blocks that never move, so a
+// member's tags pointer stays valid while the member pool is grown.
+struct TagBlock {
+    TagBlock *next;
+    int32_t used;
+    String tags[1024];
 };
 
 struct Trainer {
@@ -101,6 +111,7 @@ struct Parsed {
     int32_t trainers_n;
     Critter *critters;      // party members of the kept trainers, in source order; owned
     int32_t critters_n;
+    TagBlock *tag_blocks;   // the block tags are carved from, then the full ones; owned
     int32_t ivs[NUM_STATS]; // default IVs, 31 each until the ivs pragma
     int32_t ivs_line;
     bool ivs_explicit;

@@ -2,7 +2,7 @@
 
 #include "attributes.h"
 
-static bool store_gender(Parser *p, Token value, Trainer *trainer, const Parsed *)
+static bool store_gender(Parser *p, Token value, Trainer *trainer, Parsed *)
 {
     return token_gender(p, value, &trainer->gender);
 }
