@@ -5,12 +5,12 @@ BEGIN {
     if (trainers == "") trainers = 10000
     split("Flintmole Glimmerfin Thornbuck Emberwisp Cragmaw Dewdrake Mossling Voltmire " \
           "Pebblit Frostquill Galehawk Duskmoth Sunpetal Ironcrab Reedfox Cinderhorn", species, " ")
-    split("Dig Claw|Rock Toss|Water Jet|Gale Slash|Ember|Spark Lash|Vine Lash|Ice Needle|" \
-          "Horn Rush|Quick Dive|Mud Slap|Tidal Surge|Flame Ram|Leech Seed|Protect|Roost", moves, "|")
-    split("Oran Seed|Sitrus Seed|Charcoal|Leftovers|Sharp Beak|Static Coil|Hard Shell|Spell Tag", items, "|")
+    split("Dig Claw|Rock Toss|Water Jet|Gale Slash|Coal Spit|Spark Lash|Vine Lash|Ice Needle|" \
+          "Horn Rush|Quick Dive|Mud Slap|Tidal Surge|Flame Ram|Sap Tether|Hunker|Nest Down", moves, "|")
+    split("Tansy Seed|Quince Seed|Kiln Coal|Snack Pouch|Hooked Talon|Static Coil|Hard Shell|Wraith Ribbon", items, "|")
     split("Hardy Bold Modest Calm Timid Jolly Adamant Impish", natures, " ")
-    split("Hiker Angler Scholar Ranger Lass Youngster Beauty Sage", classes, " ")
-    split("Keen Eye|Static|Overgrow|Blaze|Swift Swim|Stone Skin|Thorn Hide|Snow Cloak", abilities, "|")
+    split("Cragwalker|Netcaster|Archivist|Trailguard|Milkmaid|Stable Boy|Socialite|Hermit", classes, "|")
+    split("Hawk Sight|Charged Fur|Rootswell|Kindle Heart|Rain Glide|Stone Skin|Thorn Hide|Drift Shroud", abilities, "|")
     split("Fire Water Grass Rock Ice Ghost Steel Dragon", types, " ")
     split("Easy Normal Hard", difficulties, " ")
 
@@ -27,12 +27,12 @@ BEGIN {
         printf "Music: %s\n", classes[(t + 3) % 8 + 1]
         printf "Items: Full Tonic / %s\n", items[k]
         printf "Double Battle: %s\n", (t % 4 == 0 ? "Yes" : "No")
-        printf "AI: Check Bad Move / Try To Faint / Check Viability\n"
+        printf "AI: Avoid Duds / Go For Knockout / Weigh Options\n"
         printf "Mugshot: Purple\n"
         printf "Starting Status: Rain\n"
         printf "Difficulty: %s\n", difficulties[t % 3 + 1]
         printf "Party Size: 4\n"
-        printf "Pool Rules: Weather Doubles\n"
+        printf "Pool Rules: Storm Pairs\n"
         printf "Pool Pick Functions: Lowest Level\n"
         printf "Pool Prune: Random\n"
         print ""
@@ -43,7 +43,7 @@ BEGIN {
             printf "IVs: 31 HP / 31 Atk / 31 Def / 31 SpA / 31 SpD / 31 Spe\n"
             printf "Ability: %s\n", abilities[(s + m) % 8 + 1]
             printf "Level: %d\n", 20 + (t + m) % 60
-            printf "Ball: Premier Ball\n"
+            printf "Ball: Gala Sphere\n"
             printf "Happiness: %d\n", (t * m) % 256
             printf "%s Nature\n", natures[(t + m) % 8 + 1]
             printf "Shiny: %s\n", (m == 6 ? "Yes" : "No")
@@ -53,7 +53,7 @@ BEGIN {
             } else {
                 printf "Aura Type: %s\n", types[(t + m) % 8 + 1]
             }
-            printf "Tags: Lead / Weather Setter\n"
+            printf "Tags: Lead / Storm Caller\n"
             for (v = 0; v < 4; v++)
                 printf "- %s\n", moves[(s + m + v * 5) % 16 + 1]
             print ""

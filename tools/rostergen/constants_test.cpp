@@ -59,7 +59,7 @@ TEST(FprintConstant, Table)
         {"ITEM", "Big  Thing 2", "ITEM_BIG__THING_2"},
         {"ITEM", "x.y-z", "ITEM_X_Y_Z"},
         {"ITEM", "Caf\xC3\xA9", "ITEM_CAF__"},
-        {"TRAINER_CLASS", "Team Leader", "TRAINER_CLASS_TEAM_LEADER"},
+        {"TRAINER_CLASS", "Rook Castellan", "TRAINER_CLASS_ROOK_CASTELLAN"},
         {"    [DIFFICULTY", "Hard", "    [DIFFICULTY_HARD"},
         {"    [DIFFICULTY", "DIFFICULTY_HARD", "    [DIFFICULTY_DIFFICULTY_HARD"},
         {"    [DIFFICULTY", "", "    [DIFFICULTY_NONE"},
@@ -75,7 +75,7 @@ TEST(FprintConstant, EmptyStringWithoutData)
 
 TEST(FprintConstant, ReadsOnlyTheSlice)
 {
-    EXPECT_EQ(constant("MOVE", String{"Gale Slash / rest", 10}), "MOVE_GALE_SLASH");
+    EXPECT_EQ(constant("MOVE", String{"Gale Slash / doze", 10}), "MOVE_GALE_SLASH");
 }
 
 TEST(FprintSpecies, Table)

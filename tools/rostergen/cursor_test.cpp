@@ -29,7 +29,7 @@ TEST(IdentifierMatchers, TakeTheLongestRunOfTheirClass)
         {"human", match_human_identifier, "Ab Cd 2 / x", true, "Ab Cd 2"},
         {"human", match_human_identifier, "Ab Cd  @", true, "Ab Cd"},
         {"human", match_human_identifier, " 5th", true, " 5th"},
-        {"human", match_human_identifier, "-Tackle", true, "-Tackle"},
+        {"human", match_human_identifier, "-Tumble", true, "-Tumble"},
         {"human", match_human_identifier, "   /", false, ""},
         {"human", match_human_identifier, "Ab'c", true, "Ab"},
         {"human", match_human_identifier, "\tX", false, ""},

@@ -107,7 +107,7 @@ TEST(ParseAttribute, ReadsKeyAndValueOrTheBareNatureForm)
         {"Name Foo\n", false, "", "", 0, "expected ':' or 'Nature'", 9},
         {"HardyNature\n", false, "", "", 0, "expected ':' or 'Nature'", 12},
         {"Hardy Nature x\n", false, "", "", 0, "expected ':' or 'Nature'", 15},
-        {"- Tackle\n", false, "", "", 0, "expected ':' or 'Nature'", 9},
+        {"- Tumble\n", false, "", "", 0, "expected ':' or 'Nature'", 9},
         {"5 Nature x\n", false, "", "", 0, "unexpected character in nature", 10},
         {"5 Nature", false, "", "", 0, "unexpected character in nature", 9},
         {"Name: Foo", false, "", "", 0, "unexpected character in attribute", 10},
@@ -172,7 +172,7 @@ TEST(ParseCritterHeader, TellsNicknameSpeciesAndGenderApart)
         {"Foo @ Ab Cd\n", true, "-", "Foo", "-", "Ab Cd", nullptr, 0},
         {"Foo(M)@X\n", true, "-", "Foo", "M", "X", nullptr, 0},
         {"Foo ( M)\n", true, "Foo", " M", "-", "-", nullptr, 0},
-        {"Mr. Mime-Z: \xc3\xa9 (F) @ Berry  \n", true, "-", "Mr. Mime-Z: \xc3\xa9", "F", "Berry", nullptr, 0},
+        {"Dr. Brine-Z: \xc3\xa9 (F) @ Acorn  \n", true, "-", "Dr. Brine-Z: \xc3\xa9", "F", "Acorn", nullptr, 0},
         {"Foo (Bar\n", false, "", "", "", "", "expected ')'", 9},
         {"Foo (Bar )\n", false, "", "", "", "", "expected ')'", 9},
         {"Foo ()\n", false, "", "", "", "", "expected species or gender", 6},
@@ -186,7 +186,7 @@ TEST(ParseCritterHeader, TellsNicknameSpeciesAndGenderApart)
         {"Foo", false, "", "", "", "", "unexpected character in Critter header", 4},
         {"\tFoo\n", false, "", "", "", "", nullptr, 0},
         {"(Foo)\n", false, "", "", "", "", nullptr, 0},
-        {"- Tackle\n", true, "-", "- Tackle", "-", "-", nullptr, 0},
+        {"- Tumble\n", true, "-", "- Tumble", "-", "-", nullptr, 0},
         {"", false, "", "", "", "", nullptr, 0},
     };
     for (const HeaderCase &c : cases) {

@@ -19,7 +19,7 @@ TEST(MemberBlock, ReadsEveryKeyAndMove)
                  "IVs: 0 Atk\n"
                  "Ability: Static Skin\n"
                  "Level: 50\n"
-                 "Ball: Dusk Ball\n"
+                 "Ball: Night Sphere\n"
                  "Happiness: -3\n"
                  "Jolly Nature\n"
                  "Shiny: Yes\n"
@@ -30,7 +30,7 @@ TEST(MemberBlock, ReadsEveryKeyAndMove)
                  "- Quick Jab\n"
                  "-Up-cut\n"
                  "- 1,000 Fists\n"
-                 "- Thunder_Clap  \n"
+                 "- Storm_Clap  \n"
                  "\n"
                  "Sparkit (F)\n");
     ASSERT_EQ(run.errors, "");
@@ -54,7 +54,7 @@ TEST(MemberBlock, ReadsEveryKeyAndMove)
     EXPECT_EQ(c.ability_line, 8);
     EXPECT_EQ(c.level, 50);
     EXPECT_EQ(c.level_line, 9);
-    EXPECT_EQ(str(c.ball), "Dusk Ball");
+    EXPECT_EQ(str(c.ball), "Night Sphere");
     EXPECT_EQ(c.ball_line, 10);
     EXPECT_EQ(c.happiness, -3);
     EXPECT_EQ(c.happiness_line, 11);
@@ -76,7 +76,7 @@ TEST(MemberBlock, ReadsEveryKeyAndMove)
     EXPECT_EQ(str(c.moves[0]), "Quick Jab");
     EXPECT_EQ(str(c.moves[1]), "Up-cut");
     EXPECT_EQ(str(c.moves[2]), "1,000 Fists");
-    EXPECT_EQ(str(c.moves[3]), "Thunder_Clap");
+    EXPECT_EQ(str(c.moves[3]), "Storm_Clap");
     EXPECT_EQ(c.moves_line, 18);
 
     const Critter &second = run.member(0, 1);

@@ -15,7 +15,7 @@ TEST(TrainerBlock, ReadsEveryKey)
                  "Class: Sky Warden\n"
                  "Pic: Warden F\n"
                  "Gender: Female\n"
-                 "Music: Hiker Theme\n"
+                 "Music: Mountain Theme\n"
                  "Items: Salve / Big Salve\n"
                  "Double Battle: Yes\n"
                  "Mugshot: Purple\n"
@@ -25,7 +25,7 @@ TEST(TrainerBlock, ReadsEveryKey)
                  "Pool Rules: Basic\n"
                  "Pool Pick Functions: Lead First\n"
                  "Pool Prune: Random\n"
-                 "AI: Smart Switching / Risky\n"
+                 "AI: Swap Wisely / Reckless\n"
                  "\n"
                  "Alpha\n");
     ASSERT_EQ(run.errors, "");
@@ -39,7 +39,7 @@ TEST(TrainerBlock, ReadsEveryKey)
     EXPECT_EQ(t.pic_line, 4);
     EXPECT_EQ(t.gender, GENDER_FEMALE);
     EXPECT_EQ(t.gender_line, 5);
-    EXPECT_EQ(str(t.music), "Hiker Theme");
+    EXPECT_EQ(str(t.music), "Mountain Theme");
     EXPECT_EQ(t.music_line, 6);
     ASSERT_EQ(t.items_n, 2);
     EXPECT_EQ(str(t.items[0]), "Salve");
@@ -62,8 +62,8 @@ TEST(TrainerBlock, ReadsEveryKey)
     EXPECT_EQ(str(t.pool_prune), "Random");
     EXPECT_EQ(t.pool_prune_line, 15);
     ASSERT_EQ(t.ai_flags_n, 2);
-    EXPECT_EQ(str(t.ai_flags[0]), "Smart Switching");
-    EXPECT_EQ(str(t.ai_flags[1]), "Risky");
+    EXPECT_EQ(str(t.ai_flags[0]), "Swap Wisely");
+    EXPECT_EQ(str(t.ai_flags[1]), "Reckless");
     EXPECT_EQ(t.ai_flags_line, 16);
     EXPECT_EQ(t.party_n, 1);
 }

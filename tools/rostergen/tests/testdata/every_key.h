@@ -10,20 +10,20 @@
 
 #line 4
 #line 14
-    [DIFFICULTY_HARD][TRAINER_IVY] =
+    [DIFFICULTY_HARD][TRAINER_ILSA] =
     {
 #line 5
-        .trainerName = _("Ivy \"Ace\""),
+        .trainerName = _("Ilsa \"Ace\""),
 #line 6
-        .trainerClass = TRAINER_CLASS_TEAM_LEADER,
+        .trainerClass = TRAINER_CLASS_ROOK_CASTELLAN,
 #line 7
-        .trainerPic = TRAINER_PIC_IVY,
+        .trainerPic = TRAINER_PIC_ILSA,
         .encounterMusic_gender =
 #line 8
 F_TRAINER_FEMALE | 
 0,
 #line 9
-        .items = { ITEM_FULL_TONIC, ITEM_ELIXIR },
+        .items = { ITEM_FULL_TONIC, ITEM_TINCTURE },
 #line 10
         .doubleBattle = FALSE,
 #line 11
@@ -33,7 +33,7 @@ F_TRAINER_FEMALE |
 #line 13
         .startingStatus = STARTING_STATUS_RAIN,
 #line 16
-        .poolRuleIndex = POOL_RULESET_WEATHER,
+        .poolRuleIndex = POOL_RULESET_STORM,
 #line 17
         .poolPickIndex = POOL_PICK_LOWEST,
 #line 18
@@ -61,7 +61,7 @@ F_TRAINER_FEMALE |
 #line 24
             .lvl = 42,
 #line 25
-            .ball = ITEM_DUSK_BALL,
+            .ball = ITEM_NIGHT_SPHERE,
 #line 26
             .friendship = 0,
 #line 27
@@ -76,7 +76,7 @@ F_TRAINER_FEMALE |
                 MOVE_GALE_SLASH,
                 MOVE_UP_CUT,
                 MOVE_1_000_FISTS,
-                MOVE_REST,
+                MOVE_DOZE,
             },
             },
             {
@@ -133,7 +133,7 @@ F_TRAINER_FEMALE |
         .trainerPic = TRAINER_BACK_PIC_OLAF,
         .encounterMusic_gender =
 #line 49
-            TRAINER_ENCOUNTER_MUSIC_COOL,
+            TRAINER_ENCOUNTER_MUSIC_WIND_CHASE,
         .partySize = 2,
         .party = (const struct TrainerBeast[])
         {

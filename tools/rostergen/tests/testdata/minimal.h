@@ -14,7 +14,7 @@
 #line 4
         .trainerName = _("Oda"),
 #line 5
-        .trainerPic = TRAINER_PIC_HIKER,
+        .trainerPic = TRAINER_PIC_CRAGWALKER,
         .encounterMusic_gender =
 0,
         .partySize = 1,
@@ -25,7 +25,7 @@
             .species = SPECIES_FLINTMOLE,
             .gender = TRAINER_BEAST_RANDOM_GENDER,
 #line 7
-            .heldItem = ITEM_ORAN_SEED,
+            .heldItem = ITEM_TANSY_SEED,
 #line 8
             .iv = TRAINER_PARTY_IVS(31, 31, 31, 31, 31, 31),
 #line 8
