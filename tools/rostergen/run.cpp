@@ -6,16 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "emit.h"
 #include "parse.h"
 
 namespace {
-
-// A large stream buffer keeps the write calls few; the fragment is several times the
-// size of its source.
-constexpr size_t output_buffer_size = size_t(1) << 17;
 
 // Opens the output: the named file (created or truncated), or a stream of our own on
 // standard output, so that its buffer and its final flush are checked like a file's.
@@ -47,8 +42,9 @@ int write_output(const char *output_path, const Parsed *parsed)
             fprintf(stderr, "could not open '%s' for writing\n", output_path);
         return 1;
     }
-    std::unique_ptr<char[]> buffer(new char[output_buffer_size]);
-    setvbuf(f, buffer.get(), _IOFBF, output_buffer_size);
+    // The emitter hands over its output in blocks of its own (see Writer), so a stream
+    // buffer would only copy every byte once more before the same write calls.
+    setvbuf(f, nullptr, _IONBF, 0);
 
     errno = 0;
     fprint_trainers(f, output_name, parsed);
