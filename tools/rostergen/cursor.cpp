@@ -22,11 +22,6 @@ void advance_in_line(Parser *p, int32_t n)
     p->offset += n;
 }
 
-bool at_end(const Parser *p)
-{
-    return p->offset >= p->source->size;
-}
-
 unsigned char byte_at(const Parser *p, int32_t offset)
 {
     return static_cast<unsigned char>(p->source->buffer[offset]);
@@ -52,12 +47,11 @@ void consume_to(Parser *p, int32_t offset)
 // Byte classes, one bit each, so that a matcher tests a byte with a single table load.
 // No class holds a newline, which lets a run move the cursor by columns alone.
 enum : uint8_t {
-    BLANK = 1,
-    DIGIT = 2,
-    IDENTIFIER = 4,        // letters, digits, '_'
-    HUMAN_FIRST = 8,       // letters, '_', '-', ' '
-    HUMAN = 16,            // HUMAN_FIRST and digits
-    SPECIES = 32,          // identifier bytes, '-', ' ', '\'', '.', ':' and every byte from 0x80
+    DIGIT = 1,
+    IDENTIFIER = 2,        // letters, digits, '_'
+    HUMAN_FIRST = 4,       // letters, '_', '-', ' '
+    HUMAN = 8,             // HUMAN_FIRST and digits
+    SPECIES = 16,          // identifier bytes, '-', ' ', '\'', '.', ':' and every byte from 0x80
 };
 
 constexpr std::array<uint8_t, 256> byte_classes = [] {
@@ -71,8 +65,7 @@ constexpr std::array<uint8_t, 256> byte_classes = [] {
         add(c, DIGIT | IDENTIFIER | HUMAN | SPECIES);
     add('_', IDENTIFIER | HUMAN_FIRST | HUMAN | SPECIES);
     add('-', HUMAN_FIRST | HUMAN | SPECIES);
-    add(' ', BLANK | HUMAN_FIRST | HUMAN | SPECIES);
-    add('\t', BLANK);
+    add(' ', HUMAN_FIRST | HUMAN | SPECIES);
     add('\'', SPECIES);
     add('.', SPECIES);
     add(':', SPECIES);
@@ -112,24 +105,6 @@ bool match_run(Parser *p, Token *t)
 }
 
 } // namespace
-
-bool peek_char(const Parser *p, char *c)
-{
-    assert(p && c);
-    if (at_end(p))
-        return false;
-    *c = p->source->buffer[p->offset];
-    return true;
-}
-
-void skip_whitespace(Parser *p)
-{
-    assert(p);
-    int32_t end = p->offset;
-    while (end < p->source->size && in_class(byte_at(p, end), BLANK))
-        end++;
-    advance_in_line(p, end - p->offset);
-}
 
 bool match_exact(Parser *p, const char *s)
 {
@@ -181,19 +156,6 @@ bool match_int(Parser *p, int32_t *i)
     return true;
 }
 
-bool match_eol(Parser *p)
-{
-    int32_t i = p->offset;
-    while (i < p->source->size && in_class(byte_at(p, i), BLANK))
-        i++;
-    if (i == p->source->size || byte_at(p, i) != '\n')
-        return false;
-    p->offset = i + 1;
-    p->location.line = plus_one(p->location.line);
-    p->location.column = 1;
-    return true;
-}
-
 void match_until_eol(Parser *p, Token *t)
 {
     assert(p && t);
@@ -204,7 +166,7 @@ void match_until_eol(Parser *p, Token *t)
     int32_t stop = newline ? static_cast<int32_t>(static_cast<const char *>(newline) - bytes) : p->source->size;
     // The run starts after the blanks, so trimming from the line's end stops at its start.
     int32_t end = stop;
-    while (end > t->begin && in_class(static_cast<unsigned char>(bytes[end - 1]), BLANK))
+    while (end > t->begin && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t'))
         end--;
     t->end = end;
     advance_in_line(p, stop - p->offset);

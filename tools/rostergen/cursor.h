@@ -39,8 +39,6 @@ struct String {
     int32_t length;
 };
 
-bool peek_char(const Parser *p, char *c);
-void skip_whitespace(Parser *p);
 bool match_exact(Parser *p, const char *s);
 bool match_identifier(Parser *p, Token *t);
 bool match_human_identifier(Parser *p, Token *t);
@@ -49,3 +47,42 @@ bool match_int(Parser *p, int32_t *i);
 bool match_eol(Parser *p);
 void match_until_eol(Parser *p, Token *t);
 bool match_empty_line(Parser *p);
+
+// The three below run between nearly every two tokens of the text, so they are inline;
+// none of them reads past size.
+
+inline bool peek_char(const Parser *p, char *c)
+{
+    if (p->offset >= p->source->size)
+        return false;
+    *c = p->source->buffer[p->offset];
+    return true;
+}
+
+// Blanks are never newlines, so skipping them moves the column alone (wrapping, as the
+// counters do everywhere).
+inline void skip_whitespace(Parser *p)
+{
+    const char *bytes = p->source->buffer;
+    int32_t end = p->offset;
+    while (end < p->source->size && (bytes[end] == ' ' || bytes[end] == '\t'))
+        end++;
+    p->location.column = static_cast<int32_t>(static_cast<uint32_t>(p->location.column)
+                                              + static_cast<uint32_t>(end - p->offset));
+    p->offset = end;
+}
+
+// Blanks, then a newline; the cursor moves past the newline only when there is one.
+inline bool match_eol(Parser *p)
+{
+    const char *bytes = p->source->buffer;
+    int32_t i = p->offset;
+    while (i < p->source->size && (bytes[i] == ' ' || bytes[i] == '\t'))
+        i++;
+    if (i == p->source->size || bytes[i] != '\n')
+        return false;
+    p->offset = i + 1;
+    p->location.line = static_cast<int32_t>(static_cast<uint32_t>(p->location.line) + 1u);
+    p->location.column = 1;
+    return true;
+}
