@@ -16,6 +16,24 @@ int32_t length(Token t)
     return t.end - t.begin;
 }
 
+// "<value> Nature": the key is the fixed word, located where the line starts. A line that
+// has the word but more after it records why and reads as no Nature line.
+bool parse_nature(Parser *p, Token *key, Token *value)
+{
+    Parser q = *p;
+    if (!match_identifier(&q, value))
+        return false;
+    skip_whitespace(&q);
+    if (!match_exact(&q, "Nature"))
+        return false;
+    skip_whitespace(&q);
+    if (!match_eol(&q))
+        return record_error(p, "unexpected character in nature", q.location);
+    *key = Token{&nature_source, value->location, 0, nature_source.size};
+    *p = q;
+    return true;
+}
+
 } // namespace
 
 bool parse_section(Parser *p, Token *section)
@@ -41,34 +59,27 @@ bool parse_attribute(Parser *p, Token *key, Token *value)
 {
     assert(p && key && value);
 
-    // "<value> Nature": the key is the fixed word, located where the line starts.
+    // "Key: value" is nearly every line, and its ':' never appears in a bare Nature line,
+    // so it is read first and the Nature form is tried only on lines without it.
     Parser q = *p;
-    if (match_identifier(&q, value)) {
+    bool has_key = match_human_identifier(&q, key);
+    if (has_key) {
         skip_whitespace(&q);
-        if (match_exact(&q, "Nature")) {
+        if (match_exact(&q, ":")) {
             skip_whitespace(&q);
-            if (match_eol(&q)) {
-                *key = Token{&nature_source, value->location, 0, nature_source.size};
-                *p = q;
-                return true;
-            }
-            record_error(p, "unexpected character in nature", q.location);
+            match_until_eol(&q, value);
+            if (!match_eol(&q))
+                return record_error(p, "unexpected character in attribute", q.location);
+            *p = q;
+            return true;
         }
     }
-
-    // "Key: value"; when it does not even start, the bare Nature form's reason stands.
-    q = *p;
-    if (!match_human_identifier(&q, key))
+    if (parse_nature(p, key, value))
+        return true;
+    // When even a key is missing, the Nature form's reason, if any, stands.
+    if (!has_key)
         return false;
-    skip_whitespace(&q);
-    if (!match_exact(&q, ":"))
-        return record_error(p, "expected ':' or 'Nature'", q.location);
-    skip_whitespace(&q);
-    match_until_eol(&q, value);
-    if (!match_eol(&q))
-        return record_error(p, "unexpected character in attribute", q.location);
-    *p = q;
-    return true;
+    return record_error(p, "expected ':' or 'Nature'", q.location);
 }
 
 bool parse_critter_header(Parser *p, Token *nickname, Token *species, Token *gender, Token *item)
