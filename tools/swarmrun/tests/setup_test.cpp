@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
 
 #include "harness.h"
@@ -17,6 +16,17 @@ std::vector<std::string> sorted_lines(const std::string &text) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     std::sort(lines.begin(), lines.end());
     return lines;
+}
+
+// A patch tool call with its ROM copy, " /tmp/swarmrun-" and five or more digits, written " COPY ".
+std::string with_copy_named(const std::string &call) {
+    const std::string copy = " /tmp/swarmrun-";
+    size_t at = call.find(copy);
+    if (at == std::string::npos) return call;
+    size_t digits = at + copy.size();
+    size_t end = call.find_first_not_of("0123456789", digits);
+    if (end == std::string::npos || end - digits < 5 || call[end] != ' ') return call;
+    return call.substr(0, at) + " COPY " + call.substr(end + 1);
 }
 
 const char one_test[] = "@test\nGBA Debug: :Nonly\nGBA Debug: :Pyes\n";
@@ -79,7 +89,7 @@ TEST(Setup, PatchToolArguments) {
     calls << calls_file.rdbuf();
     std::vector<std::string> seen;
     for (const std::string &call : sorted_lines(calls.str()))
-        seen.push_back(std::regex_replace(call, std::regex(" /tmp/swarmrun-[0-9]{5,} "), " COPY "));
+        seen.push_back(with_copy_named(call));
     std::vector<std::string> expected;
     for (int index = 0; index < 12; index++) {
         char hex[8];
