@@ -162,7 +162,9 @@ void match_until_eol(Parser *p, Token *t)
     skip_whitespace(p);
     *t = Token{p->source, p->location, p->offset, p->offset};
     const char *bytes = p->source->buffer;
-    const void *newline = memchr(bytes + p->offset, '\n', static_cast<size_t>(p->source->size - p->offset));
+    // An empty text may have no buffer at all, and memchr must not be given a null one.
+    int32_t rest = p->source->size - p->offset;
+    const void *newline = rest > 0 ? memchr(bytes + p->offset, '\n', static_cast<size_t>(rest)) : nullptr;
     int32_t stop = newline ? static_cast<int32_t>(static_cast<const char *>(newline) - bytes) : p->source->size;
     // The run starts after the blanks, so trimming from the line's end stops at its start.
     int32_t end = stop;
