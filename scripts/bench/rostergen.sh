@@ -3,7 +3,9 @@
 # key in use), beside two reference points over the same bytes: the C preprocessor
 # (`cpp -P`, which the game's build already runs over the party source) and `cat`
 # copying rostergen's own output to the same folder (the floor: those bytes must be
-# written anyway). Reports the best wall time of three runs and the peak memory.
+# written anyway). Reports the best wall time and the best processor time of five runs,
+# side by side, and the peak memory. On a loaded machine the wall times carry the wait for
+# a core, so the targets are also shown by processor time, which that wait does not inflate.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -14,12 +16,12 @@ dir="${BUILD:-build}/bench/rostergen"
 mkdir -p "$dir"
 awk -f scripts/bench/rostergen-source.awk > "$dir/trainers.party"
 
-# measure NAME COMMAND...: over three runs, the best wall time and the best processor
+# measure NAME COMMAND...: over five runs, the best wall time and the best processor
 # time (user + system) in seconds, and the peak resident memory in KiB.
 measure() {
     local name=$1 best="" best_cpu="" rss=0
     shift
-    for _ in 1 2 3; do
+    for _ in 1 2 3 4 5; do
         local start end
         start=$(date +%s%N)
         /usr/bin/time -f '%M %U %S' -o "$dir/time.txt" "$@" 2>/dev/null
@@ -59,9 +61,13 @@ awk -v source="$(stat -c %s "$dir/trainers.party")" -v fragment="$(stat -c %s "$
         speedup = seconds["cpp"] / seconds["rostergen"]
         floor = seconds["rostergen"] / seconds["cat"]
         limit = 5 * source + 16 * 1024 * 1024
-        printf "targets:\n"
-        printf "  at least 10x faster than cpp -P     %6.1fx      %s\n", speedup, (speedup >= 10 ? "met" : "NOT met")
-        printf "  within 3x the cat floor             %6.1fx      %s\n", floor, (floor <= 3 ? "met" : "NOT met")
+        cpu_speedup = cpu["cpp"] / cpu["rostergen"]
+        cpu_floor = cpu["cat"] > 0 ? sprintf("%6.1fx", cpu["rostergen"] / cpu["cat"]) : "   n/a"
+        printf "targets (wall time; by processor time in brackets):\n"
+        printf "  at least 10x faster than cpp -P     %6.1fx      %-8s (%.1fx)\n", speedup,
+               (speedup >= 10 ? "met" : "NOT met"), cpu_speedup
+        printf "  within 3x the cat floor             %6.1fx      %-8s (%s)\n", floor, (floor <= 3 ? "met" : "NOT met"),
+               cpu_floor
         printf "  peak memory below %.1f MB        %6.1f MB   %s\n", limit / mb, kib["rostergen"] * 1024 / mb,
                (kib["rostergen"] * 1024 < limit ? "met" : "NOT met")
     }' "$dir/results.txt"
