@@ -8,7 +8,6 @@ struct Source {
     const char *path;    // name shown in diagnostics, the banner and #line; null only for static text
     const char *buffer;  // not zero-terminated, never modified
     int32_t size;
-    bool mapped = false; // buffer is a read-only mapping of the file, not an allocation
 };
 
 struct Location {

@@ -1,8 +1,6 @@
 // The text is read with as few calls as possible and never copied afterwards.
 #include "load.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -13,21 +11,9 @@ namespace {
 
 const char stdin_name[] = "<stdin>";
 
-// Maps the first n bytes of a regular file read-only: the text is never modified, and a
-// mapping spares both the copy out of the page cache and the faults of a buffer as large.
-// Null when the file is no regular file or cannot be mapped; the caller reads it then.
-char *map_file(FILE *f, int32_t n)
-{
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))
-        return nullptr;
-    void *text = mmap(nullptr, static_cast<size_t>(n), PROT_READ, MAP_PRIVATE, fileno(f), 0);
-    return text == MAP_FAILED ? nullptr : static_cast<char *>(text);
-}
-
-// A named file is mapped, or read in one call, at its size. A source that cannot seek (a
-// FIFO, a pipe behind /dev/stdin, a process substitution) is read as a stream instead.
-bool read_file(FILE *f, const char *operand, char **buffer, int32_t *size, bool *mapped)
+// A named file is read in one call at its size. A source that cannot seek (a FIFO, a
+// pipe behind /dev/stdin, a process substitution) is read as a stream instead.
+bool read_file(FILE *f, const char *operand, char **buffer, int32_t *size)
 {
     off_t end = fseeko(f, 0, SEEK_END) == 0 ? ftello(f) : -1;
     if (end < 0)
@@ -41,12 +27,6 @@ bool read_file(FILE *f, const char *operand, char **buffer, int32_t *size, bool 
     *size = 0;
     if (n == 0)
         return true;
-    if (char *text = map_file(f, n)) {
-        *buffer = text;
-        *size = n;
-        *mapped = true;
-        return true;
-    }
     char *text = static_cast<char *>(malloc(static_cast<size_t>(n)));
     if (!text) {
         fprintf(stderr, "could not allocate %d bytes\n", n);
@@ -115,20 +95,16 @@ bool load_source(const char *operand, const char *name, Source *source)
         fprintf(stderr, "could not open '%s' for reading\n", operand);
         return false;
     }
-    bool mapped = false;
-    bool ok = read_file(f, operand, &buffer, &size, &mapped);
-    fclose(f);  // a mapping outlives the stream it was made from
+    bool ok = read_file(f, operand, &buffer, &size);
+    fclose(f);
     if (!ok)
         return false;
-    *source = Source{name ? name : operand, buffer, size, mapped};
+    *source = Source{name ? name : operand, buffer, size};
     return true;
 }
 
 void release_source(Source *source)
 {
-    if (source->mapped)
-        munmap(const_cast<char *>(source->buffer), static_cast<size_t>(source->size));
-    else
-        free(const_cast<char *>(source->buffer));
+    free(const_cast<char *>(source->buffer));
     *source = Source{source->path, nullptr, 0};
 }

@@ -1,4 +1,4 @@
-// Loading the whole source text, mapped from a regular file or read into one buffer.
+// Loading the whole source text into one buffer, from a file or from standard input.
 #pragma once
 
 #include <cstdio>
