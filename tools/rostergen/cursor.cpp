@@ -88,15 +88,15 @@ bool match_run(Parser *p, Token *t)
     *t = Token{p->source, p->location, p->offset, p->offset};
     const char *bytes = p->source->buffer;
     int32_t size = p->source->size;
-    int32_t i = p->offset;
-    int32_t end = i;
-    if (i < size && in_class(static_cast<unsigned char>(bytes[i]), first)) {
-        do {
-            if (bytes[i] != ' ')
-                end = i + 1;
-            i++;
-        } while (i < size && in_class(static_cast<unsigned char>(bytes[i]), rest));
+    int32_t end = p->offset;
+    if (end < size && in_class(static_cast<unsigned char>(bytes[end]), first)) {
+        end++;
+        while (end < size && in_class(static_cast<unsigned char>(bytes[end]), rest))
+            end++;
     }
+    // Trimmed afterwards rather than tracked per byte: most runs end in no space.
+    while (end > p->offset && bytes[end - 1] == ' ')
+        end--;
     if (end == p->offset)
         return false;
     t->end = end;
@@ -113,11 +113,17 @@ bool match_exact(Parser *p, const char *s)
     const char *at = p->source->buffer + p->offset;
     int32_t room = p->source->size - p->offset;
     int32_t n = 0;
+    bool newline = false;
     for (; s[n] != '\0'; n++) {
         if (n == room || at[n] != s[n])
             return false;
+        newline |= s[n] == '\n';
     }
-    consume_to(p, p->offset + n);
+    // The parser's words hold no newline, so the column alone moves.
+    if (newline)
+        consume_to(p, p->offset + n);
+    else
+        advance_in_line(p, n);
     return true;
 }
 
