@@ -10,6 +10,8 @@
 //   @test                 starts the next test; test k is played by runner k % gTestRunnerN
 //   @sleep MS             pauses (output so far is flushed first)
 //   @write TEXT           writes TEXT with no line feed and flushes it
+//   @await FILE           waits until FILE exists (output so far is flushed first), so that
+//                         a test decides when the runner goes on; fails after a minute
 //   @repeat COUNT         each runner plays its tests COUNT times
 //   @exit RUNNER STATUS   that runner exits with STATUS (0 otherwise)
 //   @kill RUNNER SIGNAL   that runner dies of SIGNAL after its tests
@@ -118,6 +120,12 @@ void play(const std::vector<std::string> &lines) {
         if (line.rfind("@write ", 0) == 0) {
             fputs(line.c_str() + 7, stdout);
             fflush(stdout);
+        } else if (line.rfind("@await ", 0) == 0) {
+            fflush(stdout);
+            for (int waited_ms = 0; access(line.c_str() + 7, F_OK) != 0; waited_ms++) {
+                if (waited_ms == 60000) fail(line + ": no such file after a minute");
+                usleep(1000);
+            }
         } else if (sscanf(line.c_str(), "@sleep %ld", &ms) == 1) {
             fflush(stdout);
             usleep(static_cast<useconds_t>(ms) * 1000);

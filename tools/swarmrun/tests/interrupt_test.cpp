@@ -68,10 +68,12 @@ TEST(Interrupt, HangUpIgnoredUnderNohup) {
     ProjectRoot root;
     harness::Process swarmrun(
         {"/usr/bin/nohup", SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
-        harness::environment(root.write("plan", "ready\n@sleep 300\n@test\nGBA Debug: :Pok\n")),
+        harness::environment(
+            root.write("plan", "ready\n@await hung-up\n@test\nGBA Debug: :Pok\n")),
         root.path);
     swarmrun.read_until("ready\n", 1);
     kill(swarmrun.pid, SIGHUP);
+    root.write("hung-up", "");
     harness::Result result = swarmrun.finish();
     EXPECT_EQ(result.out,
               "ready\n[0] WAITING...: ok\n"
@@ -85,43 +87,50 @@ TEST(Interrupt, HangUpIgnoredUnderNohup) {
 // As in swarmrun | head: the reader of its output goes away while runners still write.
 TEST(Interrupt, ReaderOfOutputGoesAway) {
     ProjectRoot root;
-    harness::Process swarmrun = start(root, "ready\n@sleep 300\nmore\n@sleep 20000\n", 2);
+    harness::Process swarmrun = start(root, "ready\n@await closed\nmore\n@sleep 20000\n", 2);
     swarmrun.read_until("ready\n", 2);
     std::vector<pid_t> runners = children_of(swarmrun.pid);
     ASSERT_EQ(runners.size(), 2u);
     swarmrun.close_output();
+    root.write("closed", "");
     harness::Result result = swarmrun.finish();
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 2);
     expect_cleaned_up(runners, "SIGPIPE");
 }
 
-// The runners are still setting up: their ROM copies are being made and patched.
+// The runners are still setting up: their ROM copies are being made and patched. The patch
+// tool goes on only once the signal is sent, so no runner can reach its tests before.
 TEST(Interrupt, SignalWhileRunnersSetUp) {
     ProjectRoot root("");
-    std::filesystem::rename(root.script("symset", "sleep 0.2\nexec " SYMSET_BIN " \"$@\"\n"),
-                            root.path / "tools/symset/symset");
+    std::filesystem::rename(
+        root.script("symset", "while [ ! -e signalled ]; do sleep 0.01; done\n"
+                              "exec " SYMSET_BIN " \"$@\"\n"),
+        root.path / "tools/symset/symset");
     harness::Process swarmrun = start(root, "ready\n", 4);
     std::vector<pid_t> runners = wait_for_children(swarmrun.pid, 4);
     ASSERT_EQ(runners.size(), 4u);
     kill(swarmrun.pid, SIGTERM);
+    root.write("signalled", "");
     harness::Result result = swarmrun.finish();
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.status, 2);
     expect_cleaned_up(runners, "SIGTERM during set-up");
 }
 
-// A fatal error in the poll loop ends the runners still at work.
+// A fatal error in the poll loop ends the runners still at work: runner 0 sends too long a
+// name once both runners are at work.
 TEST(Interrupt, FatalErrorWhileRunnersRun) {
     ProjectRoot root;
     harness::Process swarmrun =
         start(root,
-              "@test\nready\n@sleep 300\nGBA Debug: :N" + std::string(256, 'n') +
+              "@test\nready\n@await both-ready\nGBA Debug: :N" + std::string(256, 'n') +
                   "\n@test\nready\n@sleep 20000\n",
               2);
     swarmrun.read_until("ready\n", 2);
     std::vector<pid_t> runners = children_of(swarmrun.pid);
     ASSERT_EQ(runners.size(), 2u);
+    root.write("both-ready", "");
     harness::Result result = swarmrun.finish();
     EXPECT_EQ(result.err, "test_name too long\n");
     EXPECT_EQ(result.status, 2);

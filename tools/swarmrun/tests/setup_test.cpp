@@ -87,9 +87,11 @@ TEST(Setup, PatchToolArguments) {
     std::ifstream calls_file(root.path / "calls");
     std::stringstream calls;
     calls << calls_file.rdbuf();
+    // Sorted once the copies are named: process ids wrap around, so they give no order.
     std::vector<std::string> seen;
     for (const std::string &call : sorted_lines(calls.str()))
         seen.push_back(with_copy_named(call));
+    std::sort(seen.begin(), seen.end());
     std::vector<std::string> expected;
     for (int index = 0; index < 12; index++) {
         char hex[8];

@@ -14,9 +14,11 @@ using harness::ProjectRoot;
 
 constexpr size_t width = 80;
 
-// Everything swarmrun wrote to the terminal, byte for byte (no line feed translation).
+// Everything swarmrun wrote to the terminal, byte for byte (no line feed translation). Once
+// the terminal has shown release_after, the file "release" is made in the project root.
 harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan,
-                                const std::vector<std::string> &more_env) {
+                                const std::vector<std::string> &more_env,
+                                const std::string &release_after) {
     std::vector<std::string> argv = {SWARMRUN_BIN, harness::executor, "objcopy", harness::rom};
     std::vector<std::string> env = harness::environment(root.write("plan", plan), more_env);
     std::vector<char *> args = harness::c_strings(argv), envp = harness::c_strings(env);
@@ -32,8 +34,14 @@ harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan
     harness::Result result = {};
     char chunk[65536];
     // The terminal reports an error once the last process holding it has ended.
-    for (ssize_t n; (n = read(terminal, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR);)
+    bool released = false;
+    for (ssize_t n; (n = read(terminal, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR);) {
         if (n > 0) result.out.append(chunk, n);
+        if (!released && result.out.find(release_after) != std::string::npos) {
+            root.write("release", "");
+            released = true;
+        }
+    }
     close(terminal);
     int status;
     waitpid(pid, &status, 0);
@@ -87,10 +95,13 @@ std::vector<std::string> rows_of(const std::vector<std::string> &lines) {
 TEST(Terminal, StatusLinesLeaveOnlyTheOutput) {
     ProjectRoot root;
     const std::string long_name(100, 'x');
-    // Runner 0 shows a name of two rows while the other eleven wait.
-    std::string plan = "@test\nGBA Debug: :N" + long_name + "\n@sleep 500\nGBA Debug: :Pok\n";
-    for (int k = 1; k < 12; k++) plan += "@test\n@sleep 1500\nGBA Debug: :Nshort\nGBA Debug: :Pok\n";
-    harness::Result result = run_in_terminal(root, plan, {"MAKEFLAGS=-j12"});
+    // Runner 0 shows a name of two rows while the other eleven wait; all go on once that
+    // status line is on the screen.
+    std::string plan = "@test\nGBA Debug: :N" + long_name + "\n@await release\nGBA Debug: :Pok\n";
+    for (int k = 1; k < 12; k++)
+        plan += "@test\n@await release\nGBA Debug: :Nshort\nGBA Debug: :Pok\n";
+    harness::Result result =
+        run_in_terminal(root, plan, {"MAKEFLAGS=-j12"}, "[00] " + long_name + "\n");
     EXPECT_EQ(result.status, 0);
 
     std::string first_lines;
