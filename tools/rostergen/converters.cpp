@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "diagnostics.h"
+#include "records.h"
 
 namespace {
 
@@ -30,7 +31,24 @@ bool at_end(const Parser *p)
     return !peek_char(p, &c);
 }
 
+// Indexed by Stat. Every name but "HP" has three bytes, so a name is told apart by its
+// length and then its bytes, with no call per candidate.
 const char *const stat_names[] = {"HP", "Atk", "Def", "SpA", "SpD", "Spe"};
+
+// The Stat a name stands for, or NUM_STATS when it is none.
+int stat_of(String name)
+{
+    const char *s = name.data;
+    if (name.length == 2)
+        return s[0] == 'H' && s[1] == 'P' ? STAT_HP : NUM_STATS;
+    if (name.length != 3)
+        return NUM_STATS;
+    int stat = STAT_ATK;
+    while (stat < NUM_STATS
+           && !(s[0] == stat_names[stat][0] && s[1] == stat_names[stat][1] && s[2] == stat_names[stat][2]))
+        stat++;
+    return stat;
+}
 
 const char expected_stat[] = "expected 'HP', 'Atk', 'Def', 'SpA', 'SpD', or 'Spe'";
 
@@ -107,10 +125,8 @@ bool token_stats(Parser *p, Token t, int32_t stats[6], bool require_all)
         Token name;
         if (!match_identifier(q, &name))
             return record_error(p, expected_stat, name_at);
-        int stat = 0;
-        while (stat < 6 && !is_literal_token(name, stat_names[stat]))
-            stat++;
-        if (stat == 6)
+        int stat = stat_of(token_string(name));
+        if (stat == NUM_STATS)
             return record_error(p, expected_stat, name_at);
         stats[stat] = value;
         seen |= 1u << stat;

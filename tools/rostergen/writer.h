@@ -74,7 +74,10 @@ inline void fprint_int(Writer *w, int32_t value)
 // "#line N\n": ties the next output line to line N of the party source.
 inline void fprint_line(Writer *w, int32_t line)
 {
-    fprint_text(w, "#line ");
-    fprint_int(w, line);
-    fprint_char(w, '\n');
+    // Nearly every field has one: room for the longest is made once, not per piece.
+    writer_reserve(w, 18);
+    memcpy(w->at, "#line ", 6);
+    char *end = std::to_chars(w->at + 6, w->at + 17, line).ptr;
+    *end = '\n';
+    w->at = end + 1;
 }
