@@ -38,12 +38,6 @@ void consume(Parser *p)
     p->offset++;
 }
 
-void consume_to(Parser *p, int32_t offset)
-{
-    while (p->offset < offset)
-        consume(p);
-}
-
 // Byte classes, one bit each, so that a matcher tests a byte with a single table load.
 // No class holds a newline, which lets a run move the cursor by columns alone.
 enum : uint8_t {
@@ -106,25 +100,11 @@ bool match_run(Parser *p, Token *t)
 
 } // namespace
 
-bool match_exact(Parser *p, const char *s)
+void advance_over(Parser *p, int32_t n)
 {
-    assert(p && s);
-    // The words matched are a few bytes long: comparing as we go beats strlen and memcmp.
-    const char *at = p->source->buffer + p->offset;
-    int32_t room = p->source->size - p->offset;
-    int32_t n = 0;
-    bool newline = false;
-    for (; s[n] != '\0'; n++) {
-        if (n == room || at[n] != s[n])
-            return false;
-        newline |= s[n] == '\n';
-    }
-    // The parser's words hold no newline, so the column alone moves.
-    if (newline)
-        consume_to(p, p->offset + n);
-    else
-        advance_in_line(p, n);
-    return true;
+    int32_t end = p->offset + n;
+    while (p->offset < end)
+        consume(p);
 }
 
 bool match_identifier(Parser *p, Token *t)

@@ -38,7 +38,6 @@ struct String {
     int32_t length;
 };
 
-bool match_exact(Parser *p, const char *s);
 bool match_identifier(Parser *p, Token *t);
 bool match_human_identifier(Parser *p, Token *t);
 bool match_species_identifier(Parser *p, Token *t);
@@ -47,7 +46,10 @@ bool match_eol(Parser *p);
 void match_until_eol(Parser *p, Token *t);
 bool match_empty_line(Parser *p);
 
-// The three below run between nearly every two tokens of the text, so they are inline;
+// Moves the cursor over the next n bytes, newlines among them counted.
+void advance_over(Parser *p, int32_t n);
+
+// The four below run between nearly every two tokens of the text, so they are inline;
 // none of them reads past size.
 
 inline bool peek_char(const Parser *p, char *c)
@@ -83,5 +85,27 @@ inline bool match_eol(Parser *p)
     p->offset = i + 1;
     p->location.line = static_cast<int32_t>(static_cast<uint32_t>(p->location.line) + 1u);
     p->location.column = 1;
+    return true;
+}
+
+inline bool match_exact(Parser *p, const char *s)
+{
+    // The words matched are a few bytes long: comparing as we go beats strlen and memcmp.
+    const char *at = p->source->buffer + p->offset;
+    int32_t room = p->source->size - p->offset;
+    int32_t n = 0;
+    bool newline = false;
+    for (; s[n] != '\0'; n++) {
+        if (n == room || at[n] != s[n])
+            return false;
+        newline |= s[n] == '\n';
+    }
+    // The parser's words hold no newline, so the column alone moves.
+    if (newline) {
+        advance_over(p, n);
+    } else {
+        p->location.column = static_cast<int32_t>(static_cast<uint32_t>(p->location.column) + static_cast<uint32_t>(n));
+        p->offset += n;
+    }
     return true;
 }
