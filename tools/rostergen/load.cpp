@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "big_block.h"
+
 namespace {
 
 const char stdin_name[] = "<stdin>";
@@ -27,7 +29,7 @@ bool read_file(FILE *f, const char *operand, char **buffer, int32_t *size)
     *size = 0;
     if (n == 0)
         return true;
-    char *text = static_cast<char *>(malloc(static_cast<size_t>(n)));
+    char *text = static_cast<char *>(grow_big_block(nullptr, 0, static_cast<size_t>(n)));
     if (!text) {
         fprintf(stderr, "could not allocate %d bytes\n", n);
         return false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "attributes.h"
+#include "big_block.h"
 #include "forms.h"
 
 static bool store_evs(Parser *p, Token value, Critter *critter, Parsed *)
@@ -77,7 +78,8 @@ static Critter *add_critter(Parsed *parsed, int32_t *slots)
 {
     if (parsed->critters_n == *slots) {
         int32_t grown = *slots ? *slots * 2 : 256;
-        Critter *critters_ = static_cast<Critter *>(realloc(parsed->critters, grown * sizeof(Critter)));
+        Critter *critters_ = static_cast<Critter *>(
+            grow_big_block(parsed->critters, parsed->critters_n * sizeof(Critter), grown * sizeof(Critter)));
         assert(critters_);
         parsed->critters = critters_;
         *slots = grown;

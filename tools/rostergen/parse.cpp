@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "big_block.h"
 #include "converters.h"
 #include "line_parsers.h"
 #include "member_block.h"
@@ -122,7 +123,7 @@ void parse(Parser *parser, Parsed *parsed)
     begin_parsed(parser, parsed);
     int32_t trainer_slots = 256;
     int32_t critter_slots = 0;
-    parsed->trainers = static_cast<Trainer *>(malloc(trainer_slots * sizeof(Trainer)));
+    parsed->trainers = static_cast<Trainer *>(grow_big_block(nullptr, 0, trainer_slots * sizeof(Trainer)));
     assert(parsed->trainers);
 
     do
@@ -132,7 +133,8 @@ void parse(Parser *parser, Parsed *parsed)
     for (;;) {
         if (parsed->trainers_n == trainer_slots) {
             trainer_slots *= 2;
-            Trainer *trainers_ = static_cast<Trainer *>(realloc(parsed->trainers, trainer_slots * sizeof(Trainer)));
+            Trainer *trainers_ = static_cast<Trainer *>(
+                grow_big_block(parsed->trainers, parsed->trainers_n * sizeof(Trainer), trainer_slots * sizeof(Trainer)));
             assert(trainers_);
             parsed->trainers = trainers_;
         }
