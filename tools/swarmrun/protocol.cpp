@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "buffers.h"
 #include "state.h"
 #include "symbols.h"
 
@@ -19,21 +20,6 @@ constexpr size_t payload_offset = code_offset + 1;
 
 bool starts_with(const char *line, size_t size, const char *prefix, size_t prefix_size) {
     return size >= prefix_size && memcmp(line, prefix, prefix_size) == 0;
-}
-
-// Grows *buffer by doubling once needed reaches its capacity, to needed at least; exits on
-// failure.
-void reserve(char **buffer, size_t *capacity, size_t needed, const char *failure) {
-    if (needed < *capacity)
-        return;
-    size_t grown = *capacity * 2 > needed ? *capacity * 2 : needed;
-    char *block = static_cast<char *>(realloc(*buffer, grown));
-    if (!block) {
-        perror(failure);
-        exit(2);
-    }
-    *buffer = block;
-    *capacity = grown;
 }
 
 void hold_back(Runner &runner, const char *text, size_t size) {
@@ -61,11 +47,26 @@ void list_test(TestList &list, int32_t *tally, const Runner &runner) {
     ++*tally;
 }
 
+// A result line and the held-back output after it, composed to go out in one write: in plain
+// mode standard output is unbuffered. Reused from one result to the next.
+TextBuffer result_text;
+
+// "[%0*d] %s: " with runners_digits, the index and the test's name.
+void append_result_prefix(int index, const char *test_name) {
+    // The index is below 32 and runners_digits at most 2.
+    char number[16];
+    int number_size = snprintf(number, sizeof number, "[%0*d] ", runners_digits, index);
+    append(result_text, number, size_t(number_size));
+    append(result_text, test_name, strlen(test_name));
+    append(result_text, ": ", 2);
+}
+
 void report_result(int index, Runner &runner, const char *payload, size_t size) {
     ++runner.total;
-    printf("[%0*d] %s: ", runners_digits, index, runner.test_name);
-    fwrite(payload, 1, size, stdout);
-    fprint_buffer(stdout, runner.output_buffer, runner.output_buffer_size);
+    append_result_prefix(index, runner.test_name);
+    append(result_text, payload, size);
+    append_named(result_text, runner.output_buffer, runner.output_buffer_size);
+    fprint_text(stdout, result_text);
     strcpy(runner.test_name, waiting_name);
     runner.output_buffer_size = 0;
 }
@@ -96,11 +97,15 @@ void handle_protocol_line(int index, Runner &runner, const char *line, size_t si
     report_result(index, runner, payload, payload_size);
 }
 
+bool is_plain(const char *line, size_t size) {
+    return !starts_with(line, size, log_prefix, log_prefix_size) &&
+           !starts_with(line, size, debug_prefix, debug_prefix_size);
+}
+
+// A line that is not plain: held back, or a protocol line.
 void handle_line(int index, Runner &runner, const char *line, size_t size) {
     if (starts_with(line, size, log_prefix, log_prefix_size))
         hold_back(runner, line + log_prefix_size, size - log_prefix_size);
-    else if (!starts_with(line, size, debug_prefix, debug_prefix_size))
-        fwrite(line, 1, size, stdout);
     // The line feed ends the line, so a colon here leaves room for the code byte.
     else if (line[debug_prefix_size] == ':')
         handle_protocol_line(index, runner, line, size);
@@ -113,12 +118,24 @@ void handle_line(int index, Runner &runner, const char *line, size_t size) {
 void handle_read(int index, Runner &runner) {
     const char *line = runner.input_buffer;
     size_t remaining = runner.input_buffer_size;
+    // Plain lines lie one after the other in input_buffer: a run of them goes out in one
+    // write, before the next line that is not plain is handled.
+    const char *plain = line;
+    size_t plain_size = 0;
     while (const char *feed = static_cast<const char *>(memchr(line, '\n', remaining))) {
         size_t size = size_t(feed - line) + 1;
-        handle_line(index, runner, line, size);
+        if (is_plain(line, size)) {
+            plain_size += size;
+        } else {
+            fwrite(plain, 1, plain_size, stdout);
+            handle_line(index, runner, line, size);
+            plain = line + size;
+            plain_size = 0;
+        }
         line += size;
         remaining -= size;
     }
+    fwrite(plain, 1, plain_size, stdout);
     memmove(runner.input_buffer, line, remaining);
     runner.input_buffer_size = remaining;
     reserve(&runner.input_buffer, &runner.input_buffer_capacity, remaining,

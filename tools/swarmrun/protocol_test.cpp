@@ -185,6 +185,39 @@ TEST_F(ProtocolTest, HeldOutputHasItsAddressesNamed) {
     symbol_table = {};
 }
 
+// Plain lines are written in runs, each before the line that ends it is handled.
+TEST_F(ProtocolTest, PlainLinesKeepTheirPlaceAmongResults) {
+    const struct { std::string chunk, shown; } cases[] = {
+        {"a\nb\nGBA: held\nc\nGBA Debug: :Pok\nd\ne\nno line feed",
+         "a\nb\nc\n[03] WAITING...: ok\nheld\nd\ne\n"},
+        {"GBA Debug: :P1\nx\nGBA Debug: :P2\n", "[03] WAITING...: 1\nx\n[03] WAITING...: 2\n"},
+        {"GBA Debug: :Nn\ny\nGBA Debug: :Ln.c:1\nz\n", "y\nz\n"},
+    };
+    for (const auto &c : cases) {
+        RunnerPtr fresh = prepared_runner();
+        EXPECT_EQ(printed(*fresh, c.chunk), c.shown) << c.chunk;
+    }
+}
+
+// The result line and its held-back output are composed in memory before they are written:
+// here far more than the first 4096 bytes, and longer once the addresses are named.
+TEST_F(ProtocolTest, ALongResultIsShownWhole) {
+    std::ifstream file(TESTROM_ELF, std::ios::binary);
+    std::vector<uint8_t> rom(std::istreambuf_iterator<char>(file), {});
+    build_symbol_table(rom.data(), rom.size());
+    std::string log, shown;
+    for (int i = 0; i < 1000; ++i) {
+        log += "GBA: call " + std::to_string(i) + " at <0x8000120>\n";
+        shown += "call " + std::to_string(i) + " at <TestFunc+0x20>\n";
+    }
+    EXPECT_EQ(printed(*runner, "GBA Debug: :Nlong\n" + log + "GBA Debug: :Pdone\n"),
+              "[03] long: done\n" + shown);
+    EXPECT_EQ(printed(*runner, "GBA: short\nGBA Debug: :Pagain\n"),
+              "[03] WAITING...: again\nshort\n");
+    free(symbol_table.symbols);
+    symbol_table = {};
+}
+
 TEST_F(ProtocolTest, AnIncompleteLineWaitsForItsLineFeed) {
     EXPECT_EQ(printed(*runner, "GBA Debug: :Nal"), "");
     EXPECT_EQ(std::string(runner->input_buffer, runner->input_buffer_size), "GBA Debug: :Nal");

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "buffers.h"
 #include "cleanup.h"
 #include "display.h"
 #include "fatal.h"
 #include "state.h"
 
-constexpr size_t initial_buffer_capacity = 4096;
 // Run from the project root, never searched on PATH.
 constexpr char symset_path[] = "tools/symset/symset";
 

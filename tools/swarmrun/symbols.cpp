@@ -195,7 +195,7 @@ const char *find_bytes(const char *haystack, size_t haystack_size, const char *n
     return nullptr;
 }
 
-void fprint_buffer(FILE *out, const char *buffer, size_t size) {
+void append_named(TextBuffer &text, const char *buffer, size_t size) {
     // "<0x", seven characters, ">"
     constexpr size_t pattern_size = 11;
     const char *position = buffer;
@@ -204,7 +204,7 @@ void fprint_buffer(FILE *out, const char *buffer, size_t size) {
         const char *start = find_bytes(position, size_t(end - position), "<0x", 3);
         if (!start || size_t(end - start) < pattern_size || start[pattern_size - 1] != '>')
             break;
-        fwrite(position, 1, size_t(start - position), out);
+        append(text, position, size_t(start - position));
         // A bounded copy, so the conversion stops at the ">" whatever the bytes are.
         char digits[8];
         memcpy(digits, start + 3, 7);
@@ -212,19 +212,33 @@ void fprint_buffer(FILE *out, const char *buffer, size_t size) {
         char *stop;
         unsigned long value = strtoul(digits, &stop, 16);
         if (stop != digits + 7) {
-            fwrite(start, 1, 3, out);
+            append(text, start, 3);
             position = start + 3;
             continue;
         }
         uint32_t address = fold_region(value);
         const Symbol *symbol = lookup_address(address);
-        if (!symbol)
-            fwrite(start, 1, pattern_size, out);
-        else if (address == symbol->address)
-            fprintf(out, "<%s>", symbol->name);
-        else
-            fprintf(out, "<%s+0x%" PRIx32 ">", symbol->name, address - symbol->address);
+        if (!symbol) {
+            append(text, start, pattern_size);
+        } else {
+            append(text, "<", 1);
+            append(text, symbol->name, strlen(symbol->name));
+            if (address != symbol->address) {
+                char offset[16];
+                int offset_size = snprintf(offset, sizeof offset, "+0x%" PRIx32,
+                                           address - symbol->address);
+                append(text, offset, size_t(offset_size));
+            }
+            append(text, ">", 1);
+        }
         position = start + pattern_size;
     }
-    fwrite(position, 1, size_t(end - position), out);
+    append(text, position, size_t(end - position));
+}
+
+void fprint_buffer(FILE *out, const char *buffer, size_t size) {
+    TextBuffer text = {};
+    append_named(text, buffer, size);
+    fprint_text(out, text);
+    free(text.data);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "buffers.h"
+
 struct Symbol {
     const char *name;  // points into the mapped ROM image
     uint32_t address;  // st_value as written, lowest bit included
@@ -30,6 +32,9 @@ const Symbol *lookup_address(uint32_t address);
 const char *find_bytes(const char *haystack, size_t haystack_size, const char *needle,
                        size_t needle_size);
 
-// Writes buffer to out with every "<0x" + seven hex characters + ">" naming a symbol
+// Appends buffer to text with every "<0x" + seven hex characters + ">" naming a symbol
 // replaced by "<name>" or "<name+0xoffset>".
+void append_named(TextBuffer &text, const char *buffer, size_t size);
+
+// The same, written to out in one call.
 void fprint_buffer(FILE *out, const char *buffer, size_t size);
