@@ -122,11 +122,11 @@ void parse(Parser *parser, Parsed *parsed)
 {
     assert(parser && parsed);
     begin_parsed(parser, parsed);
-    // First sizes guessed from the text spare most of the growing and its copies: a
-    // trainer with its party takes a few kilobytes of text, a member a few hundred bytes.
-    // Slots never filled are never touched, so they cost address space, not memory; the
-    // guesses stop at some tens of megabytes, and a larger party source grows from there.
-    int32_t trainer_slots = std::clamp(parser->source->size / 2048, 256, 1 << 15);
+    // The trainer array starts at 256 slots and doubles. The member pool's first size is
+    // guessed from the text instead (a member takes a few hundred bytes of it), which
+    // spares most of its growing and copying; slots never filled are never touched, so
+    // they cost address space, not memory, and the guess stops at some tens of megabytes.
+    int32_t trainer_slots = 256;
     int32_t critter_slots = std::clamp(parser->source->size / 256, 256, 1 << 18);
     parsed->trainers = static_cast<Trainer *>(grow_big_block(nullptr, 0, trainer_slots * sizeof(Trainer)));
     parsed->critters = static_cast<Critter *>(grow_big_block(nullptr, 0, critter_slots * sizeof(Critter)));
