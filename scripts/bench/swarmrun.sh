@@ -6,21 +6,9 @@ set -euo pipefail
 
 cd "$(dirname "$0")/../.."
 
-# swarmrun runs the patch tool as tools/symset/symset from where it starts. The plain build
-# places the tools there; the sanitizer build keeps them in $BUILD, and they run from a
-# project root of their own.
-build=$(cd "${BUILD:-build}" && pwd)
-swarm="$build/tools/swarmrun"
-swarmrun="$PWD/tools/swarmrun/swarmrun"
-root=$PWD
 temporary=()
-if [ -x "$swarm/swarmrun" ]; then
-    swarmrun="$swarm/swarmrun"
-    root=$(mktemp -d)
-    temporary+=("$root")
-    mkdir -p "$root/tools/symset"
-    ln -s "$build/tools/symset/symset" "$root/tools/symset/symset"
-fi
+source scripts/swarmrun-root.sh
+swarm="$build/tools/swarmrun"
 work=$(mktemp -d)
 temporary+=("$work")
 trap 'rm -rf "${temporary[@]}"' EXIT

@@ -15,19 +15,9 @@ if [ ! -x "$executor" ] || [ ! -f "$rom" ]; then
     exit 0
 fi
 
-# The plain build puts the tools at tools/<name>/<name>; the sanitizer build keeps
-# them in its build folder.
-tool() {
-    if [ -x "$build/tools/$1/$1" ]; then echo "$build/tools/$1/$1"; else echo "$PWD/tools/$1/$1"; fi
-}
-swarmrun=$(tool swarmrun)
-
-# swarmrun calls the patch tool as tools/symset/symset from where it starts; a
-# scratch root keeps the demo independent of which build placed the tools.
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-mkdir -p "$root/tools/symset"
-ln -s "$(tool symset)" "$root/tools/symset/symset"
+temporary=()
+source scripts/swarmrun-root.sh
+trap 'rm -rf "${temporary[@]}"' EXIT
 
 # stdbuf preloads its library ahead of the sanitizer runtime of a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
