@@ -3,6 +3,7 @@
 #   make check      install what the tests need, build, run every suite
 #   make demo       run the tools on the bundled examples
 #   make bench      benchmarks (never part of check)
+#   make format     apply .clang-format to every C and C++ file; format-check only reports
 #   SANITIZE=1      the same, built with AddressSanitizer and UndefinedBehaviorSanitizer
 #                   in build-san/ (the tools stay in the build folder)
 
@@ -18,7 +19,7 @@ endif
 
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=$(SANITIZE) -DWERROR=$(WERROR)
 
-.PHONY: all tools configure deps check demo bench clean
+.PHONY: all tools configure deps check demo bench format format-check clean
 
 all: tools
 
@@ -42,6 +43,15 @@ demo: deps
 bench: deps
 	@$(MAKE) --no-print-directory tools
 	@for s in scripts/bench/*.sh; do BUILD=$(BUILD) bash "$$s" || exit 1; done
+
+# Expected outputs under testdata/ are compared byte for byte and keep their own layout.
+FORMATTED = $(shell git ls-files '*.cpp' '*.h' '*.c' | grep -v '/testdata/')
+
+format:
+	@clang-format -i $(FORMATTED)
+
+format-check:
+	@clang-format --dry-run -Werror $(FORMATTED)
 
 clean:
 	rm -rf build build-san tools/rostergen/rostergen tools/swarmrun/swarmrun tools/symset/symset
