@@ -6,4 +6,4 @@
 #include <mgba/core/core.h>
 
 // True when the CPU is executing a branch to its own address (ARM or Thumb).
-bool at_halt_loop(mCore* core);
+bool at_halt_loop(mCore *core);

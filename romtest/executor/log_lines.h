@@ -11,10 +11,10 @@
 struct LineLogger {
     mLogger logger;  // first, so the library's pointer converts back to LineLogger
     mLogFilter filter;
-    FILE* out;
+    FILE *out;
 };
 
 // Sets up `line_logger` to write to `out` with the filter read from `config`, and
 // makes it the library's default logger. `log_mask` of -1 keeps the filter's default.
-void start_line_logger(LineLogger& line_logger, const mCoreConfig& config, int log_mask, FILE* out);
-void stop_line_logger(LineLogger& line_logger);
+void start_line_logger(LineLogger &line_logger, const mCoreConfig &config, int log_mask, FILE *out);
+void stop_line_logger(LineLogger &line_logger);

@@ -20,7 +20,8 @@ namespace {
 // Executor failures (bad command line, unreadable ROM, hung ROM) end with this status.
 constexpr int executor_failed = 2;
 
-int run(mCore* core, const Options& options, const char* program) {
+int run(mCore *core, const Options &options, const char *program)
+{
     if (!mCoreLoadFile(core, options.rom_path)) {
         std::fprintf(stderr, "%s: %s: cannot load the ROM\n", program, options.rom_path);
         return executor_failed;
@@ -34,7 +35,8 @@ int run(mCore* core, const Options& options, const char* program) {
     // Checked after each frame: at reset the pc still lies in the BIOS start-up.
     for (uint32_t frame = 1;; ++frame) {
         core->runFrame(core);
-        if (at_halt_loop(core)) break;
+        if (at_halt_loop(core))
+            break;
         if (frame == options.frame_limit) {
             std::fflush(stdout);
             std::fprintf(stderr, "%s: %s: no exit after %u frames, stopped\n", program, options.rom_path,
@@ -42,7 +44,8 @@ int run(mCore* core, const Options& options, const char* program) {
             return executor_failed;
         }
     }
-    if (options.result_register == nullptr) return 0;
+    if (options.result_register == nullptr)
+        return 0;
     core->readRegister(core, options.result_register, &result);
     // An exit status keeps only 8 bits: a failure code such as 256 must not read as success.
     return result > 255 ? 255 : static_cast<int>(result);
@@ -50,20 +53,22 @@ int run(mCore* core, const Options& options, const char* program) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
     Options options;
-    if (!parse_options(argc, argv, options, stderr)) return executor_failed;
+    if (!parse_options(argc, argv, options, stderr))
+        return executor_failed;
 
     mCoreConfig config;
     mCoreConfigInit(&config, nullptr);
-    for (const ConfigValue& value : options.config) {
+    for (const ConfigValue &value : options.config) {
         mCoreConfigSetValue(&config, std::string(value.key).c_str(), std::string(value.value).c_str());
     }
     LineLogger logger;
     start_line_logger(logger, config, options.log_mask, stdout);
 
     int status = executor_failed;
-    mCore* core = mCoreFind(options.rom_path);
+    mCore *core = mCoreFind(options.rom_path);
     if (core == nullptr) {
         std::fprintf(stderr, "%s: %s: not a ROM the emulator can run\n", argv[0], options.rom_path);
     } else if (!core->init(core)) {

@@ -7,19 +7,22 @@
 
 namespace {
 
-bool parse_number(const char* text, long min, long max, long& out) {
-    char* end = nullptr;
+bool parse_number(const char *text, long min, long max, long &out)
+{
+    char *end = nullptr;
     errno = 0;
     long value = std::strtol(text, &end, 0);
-    if (errno != 0 || end == text || *end != '\0' || value < min || value > max) return false;
+    if (errno != 0 || end == text || *end != '\0' || value < min || value > max)
+        return false;
     out = value;
     return true;
 }
 
 }  // namespace
 
-bool parse_options(int argc, char** argv, Options& options, FILE* err) {
-    const char* usage = "usage: %s [-l MASK] [-C KEY=VALUE]... [-R REGISTER] [-F FRAMES] ROM\n";
+bool parse_options(int argc, char **argv, Options &options, FILE *err)
+{
+    const char *usage = "usage: %s [-l MASK] [-C KEY=VALUE]... [-R REGISTER] [-F FRAMES] ROM\n";
     long number = 0;
     optind = 1;
     opterr = 0;
@@ -33,12 +36,13 @@ bool parse_options(int argc, char** argv, Options& options, FILE* err) {
             options.log_mask = static_cast<int>(number);
             break;
         case 'C': {
-            const char* equals = std::strchr(optarg, '=');
+            const char *equals = std::strchr(optarg, '=');
             if (equals == nullptr || equals == optarg) {
                 std::fprintf(err, "%s: -C needs KEY=VALUE, not '%s'\n", argv[0], optarg);
                 return false;
             }
-            options.config.push_back({std::string_view(optarg, equals - optarg), std::string_view(equals + 1)});
+            options.config.push_back(
+                {std::string_view(optarg, equals - optarg), std::string_view(equals + 1)});
             break;
         }
         case 'R':

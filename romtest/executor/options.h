@@ -14,12 +14,12 @@ struct ConfigValue {
 };
 
 struct Options {
-    int log_mask = -1;                   // -l; -1 keeps the library's default levels
-    std::vector<ConfigValue> config;     // -C key=value, in command-line order
-    const char* result_register = nullptr;  // -R; none means exit status 0 on a clean end
-    uint32_t frame_limit = 36000;        // -F; ten minutes of emulated time
-    const char* rom_path = nullptr;
+    int log_mask = -1;                      // -l; -1 keeps the library's default levels
+    std::vector<ConfigValue> config;        // -C key=value, in command-line order
+    const char *result_register = nullptr;  // -R; none means exit status 0 on a clean end
+    uint32_t frame_limit = 36000;           // -F; ten minutes of emulated time
+    const char *rom_path = nullptr;
 };
 
 // Reads argv into `options`; on an error writes one line to `err` and returns false.
-bool parse_options(int argc, char** argv, Options& options, FILE* err);
+bool parse_options(int argc, char **argv, Options &options, FILE *err);

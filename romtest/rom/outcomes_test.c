@@ -9,7 +9,12 @@
 TEST(deliberate_failure_names_its_function)
 {
     struct strike strike = {
-        .level = 50, .power = 80, .attack = 100, .defense = 100, .affinity = NEUTRAL, .roll = 100,
+        .level = 50,
+        .power = 80,
+        .attack = 100,
+        .defense = 100,
+        .affinity = NEUTRAL,
+        .roll = 100,
     };
     EXPECT_EQ(damage(&strike), 150); /* wrong on purpose: the damage is 146 */
 }
@@ -24,8 +29,13 @@ TEST(guarding_against_a_resisted_strike_quarters_it)
 {
     KNOWN_FAILING; /* fixed since; the mark is left to show in the summary */
     struct strike strike = {
-        .level = 50, .power = 80, .attack = 100, .defense = 100,
-        .guarding = 1, .affinity = RESISTED, .roll = 100,
+        .level = 50,
+        .power = 80,
+        .attack = 100,
+        .defense = 100,
+        .guarding = 1,
+        .affinity = RESISTED,
+        .roll = 100,
     };
     EXPECT_EQ(damage(&strike), 36);
 }
@@ -39,7 +49,12 @@ TEST(damage_above_the_level_cap)
 {
     ASSUME(MAX_LEVEL > 100);
     struct strike strike = {
-        .level = MAX_LEVEL + 1, .power = 80, .attack = 100, .defense = 100, .affinity = NEUTRAL, .roll = 100,
+        .level = MAX_LEVEL + 1,
+        .power = 80,
+        .attack = 100,
+        .defense = 100,
+        .affinity = NEUTRAL,
+        .roll = 100,
     };
     EXPECT(damage(&strike) > 0);
 }

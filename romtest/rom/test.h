@@ -16,10 +16,10 @@ struct test {
     void (*function)(void);
 };
 
-#define TEST(NAME)                                                                             \
-    static void NAME(void);                                                                   \
-    static const struct test NAME##_entry __attribute__((section(".tests"), used)) = {        \
-        #NAME, __FILE__, __LINE__, NAME};                                                     \
+#define TEST(NAME)                                                                                           \
+    static void NAME(void);                                                                                  \
+    static const struct test NAME##_entry                                                                    \
+        __attribute__((section(".tests"), used)) = {#NAME, __FILE__, __LINE__, NAME};                        \
     static void NAME(void)
 
 /* Marks the current test as expected to fail: a failure counts as known, a pass is
@@ -27,38 +27,38 @@ struct test {
 #define KNOWN_FAILING test_mark_known_failing()
 
 /* Ends the current test as not written yet. */
-#define TO_DO                                                                                  \
-    do {                                                                                       \
-        test_mark_to_do();                                                                     \
-        return;                                                                                \
+#define TO_DO                                                                                                \
+    do {                                                                                                     \
+        test_mark_to_do();                                                                                   \
+        return;                                                                                              \
     } while (0)
 
 /* Ends the current test without a verdict when what it needs does not hold. */
-#define ASSUME(CONDITION)                                                                      \
-    do {                                                                                       \
-        if (!(CONDITION)) {                                                                    \
-            test_assumption_failed(__FILE__, __LINE__, #CONDITION);                            \
-            return;                                                                            \
-        }                                                                                      \
+#define ASSUME(CONDITION)                                                                                    \
+    do {                                                                                                     \
+        if (!(CONDITION)) {                                                                                  \
+            test_assumption_failed(__FILE__, __LINE__, #CONDITION);                                          \
+            return;                                                                                          \
+        }                                                                                                    \
     } while (0)
 
-#define EXPECT(CONDITION)                                                                      \
-    do {                                                                                       \
-        if (!(CONDITION)) {                                                                    \
-            test_check_failed(__FILE__, __LINE__, "EXPECT(" #CONDITION ")");                   \
-            return;                                                                            \
-        }                                                                                      \
+#define EXPECT(CONDITION)                                                                                    \
+    do {                                                                                                     \
+        if (!(CONDITION)) {                                                                                  \
+            test_check_failed(__FILE__, __LINE__, "EXPECT(" #CONDITION ")");                                 \
+            return;                                                                                          \
+        }                                                                                                    \
     } while (0)
 
-#define EXPECT_EQ(ACTUAL, EXPECTED)                                                            \
-    do {                                                                                       \
-        int actual_ = (ACTUAL);                                                                \
-        int expected_ = (EXPECTED);                                                            \
-        if (actual_ != expected_) {                                                            \
-            test_values_differ(__FILE__, __LINE__, "EXPECT_EQ(" #ACTUAL ", " #EXPECTED ")",    \
-                               actual_, expected_);                                            \
-            return;                                                                            \
-        }                                                                                      \
+#define EXPECT_EQ(ACTUAL, EXPECTED)                                                                          \
+    do {                                                                                                     \
+        int actual_ = (ACTUAL);                                                                              \
+        int expected_ = (EXPECTED);                                                                          \
+        if (actual_ != expected_) {                                                                          \
+            test_values_differ(__FILE__, __LINE__, "EXPECT_EQ(" #ACTUAL ", " #EXPECTED ")", actual_,         \
+                               expected_);                                                                   \
+            return;                                                                                          \
+        }                                                                                                    \
     } while (0)
 
 void test_mark_known_failing(void);

@@ -22,7 +22,8 @@ struct Case {
     int status;
 };
 
-void expect_run(const Case& c) {
+void expect_run(const Case &c)
+{
     std::vector<std::string> argv = {executor};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     ProgramRun run = run_program(argv);
@@ -34,27 +35,35 @@ void expect_run(const Case& c) {
 const std::string all_four =
     "GBA Debug: level 0\nGBA Debug: level 1\nGBA Debug: level 2\nGBA Debug: level 3\n";
 
-TEST(Executor, PrintsTheLinesTheFilterPassesAndExitsWithTheRegister) {
+TEST(Executor, PrintsTheLinesTheFilterPassesAndExitsWithTheRegister)
+{
     const Case cases[] = {
         {{"-l15", "-ClogLevel.gba.dma=16", "-Rr0", levels}, all_four, "", 7},
         {{"-l8", "-Rr0", levels}, "GBA Debug: level 3\n", "", 7},
         {{"-l0", "-Rr0", levels}, "", "", 7},
-        {{"-l31", "-ClogLevel.gba.debug=6", "-Rr0", levels}, "GBA Debug: level 1\nGBA Debug: level 2\n", "", 7},
+        {{"-l31", "-ClogLevel.gba.debug=6", "-Rr0", levels},
+         "GBA Debug: level 1\nGBA Debug: level 2\n",
+         "",
+         7},
         {{"-l15", levels}, all_four, "", 0},
         {{"-l0", "-Rr0", levels_256}, "", "", 255},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.args[c.args.size() - 2]);
         expect_run(c);
     }
 }
 
-TEST(Executor, StopsAHungRomAtTheFrameLimit) {
-    expect_run({{"-Rr0", "-F", "30", hang}, "", executor + ": " + hang + ": no exit after 30 frames, stopped\n", 2});
+TEST(Executor, StopsAHungRomAtTheFrameLimit)
+{
+    expect_run(
+        {{"-Rr0", "-F", "30", hang}, "", executor + ": " + hang + ": no exit after 30 frames, stopped\n", 2});
 }
 
-TEST(Executor, RejectsABadCommandLineOrRom) {
-    const std::string usage = "usage: " + executor + " [-l MASK] [-C KEY=VALUE]... [-R REGISTER] [-F FRAMES] ROM\n";
+TEST(Executor, RejectsABadCommandLineOrRom)
+{
+    const std::string usage =
+        "usage: " + executor + " [-l MASK] [-C KEY=VALUE]... [-R REGISTER] [-F FRAMES] ROM\n";
     const Case cases[] = {
         {{}, "", usage, 2},
         {{levels, levels}, "", usage, 2},
@@ -67,9 +76,12 @@ TEST(Executor, RejectsABadCommandLineOrRom) {
         {{"-F", "0", levels}, "", executor + ": -F needs a frame count above 0, not '0'\n", 2},
         {{"-R", "r16", levels}, "", executor + ": -R r16: no such register\n", 2},
         {{"/nonexistent.elf"}, "", executor + ": /nonexistent.elf: not a ROM the emulator can run\n", 2},
-        {{TESTDATA_DIR "/not_a_rom.txt"}, "", executor + ": " TESTDATA_DIR "/not_a_rom.txt: not a ROM the emulator can run\n", 2},
+        {{TESTDATA_DIR "/not_a_rom.txt"},
+         "",
+         executor + ": " TESTDATA_DIR "/not_a_rom.txt: not a ROM the emulator can run\n",
+         2},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
         expect_run(c);
     }

@@ -19,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct RomTest {
-    const char* name;
-    const char* result;  // the result text and the held-back lines shown after it
+    const char *name;
+    const char *result;  // the result text and the held-back lines shown after it
 };
 
 // In ROM order: the sources' link order, and definition order within a source.
@@ -55,18 +55,20 @@ const RomTest rom_tests[] = {
     {"rng_chance_of_0_and_100_percent_is_certain", "PASS\n"},
     {"deliberate_failure_names_its_function",
      "FAIL\n"
-     "romtest/rom/outcomes_test.c:14: EXPECT_EQ(damage(&strike), 150) failed in <deliberate_failure_names_its_function>\n"
+     "romtest/rom/outcomes_test.c:19: EXPECT_EQ(damage(&strike), 150) failed in "
+     "<deliberate_failure_names_its_function>\n"
      "    actual 146, expected 150\n"},
     {"fixed_div_rounds_to_nearest",
      "KNOWN_FAILING\n"
-     "romtest/rom/outcomes_test.c:20: EXPECT_EQ(fixed_div(fixed_from_int(2), fixed_from_int(3)), 171) failed in "
+     "romtest/rom/outcomes_test.c:25: EXPECT_EQ(fixed_div(fixed_from_int(2), fixed_from_int(3)), 171) failed "
+     "in "
      "<fixed_div_rounds_to_nearest>\n"
      "    actual 170, expected 171\n"},
     {"guarding_against_a_resisted_strike_quarters_it", "KNOWN_FAILING, but PASSED\n"},
     {"damage_of_status_effects", "TO_DO\n"},
     {"damage_above_the_level_cap",
      "ASSUMPTIONS_FAILED\n"
-     "romtest/rom/outcomes_test.c:40: ASSUME(MAX_LEVEL > 100) does not hold\n"},
+     "romtest/rom/outcomes_test.c:50: ASSUME(MAX_LEVEL > 100) does not hold\n"},
 };
 
 const std::string summary =
@@ -75,16 +77,17 @@ const std::string summary =
     "  - \e[31mromtest/rom/outcomes_test.c:9\e[0m - deliberate_failure_names_its_function.\n"
     "\n"
     "  Tests with \e[33mASSUMPTIONS_FAILED\e[0m:\n"
-    "  - \e[33mromtest/rom/outcomes_test.c:38\e[0m - damage_above_the_level_cap.\n"
+    "  - \e[33mromtest/rom/outcomes_test.c:48\e[0m - damage_above_the_level_cap.\n"
     "\n"
     "  \e[33mKNOWN_FAILING\e[0m tests \e[32mPASSING\e[0m:\n"
-    "  - \e[32mromtest/rom/outcomes_test.c:23\e[0m - guarding_against_a_resisted_strike_quarters_it.\n"
+    "  - \e[32mromtest/rom/outcomes_test.c:28\e[0m - guarding_against_a_resisted_strike_quarters_it.\n"
     "\n"
     "- Tests \e[31mFAILED\e[0m :         1    Add TESTS='X' to run tests with the defined prefix.\n"
     "- Tests \e[33mKNOWN_FAILING\e[0m:   1\n"
     "- \e[33mASSUMPTIONS_FAILED\e[0m:    1\n"
     "- Tests \e[33mTO_DO\e[0m:           1\n"
-    "- \e[32mKNOWN_FAILING_PASSING\e[0m: 1   \e[33mPlease remove KNOWN_FAILING if these tests intentionally PASS\e[0m\n"
+    "- \e[32mKNOWN_FAILING_PASSING\e[0m: 1   \e[33mPlease remove KNOWN_FAILING if these tests intentionally "
+    "PASS\e[0m\n"
     "- Tests \e[32mPASSED\e[0m:          28\n"
     "- Tests \e[34mTOTAL\e[0m:           33\n"
     "\n";
@@ -92,23 +95,31 @@ const std::string summary =
 // A project root with tools/symset/symset, as swarmrun expects to find it.
 class ProjectRoot {
 public:
-    ProjectRoot() {
+    ProjectRoot()
+    {
         char name[] = "/tmp/romtest-root-XXXXXX";
         root_ = mkdtemp(name);
         fs::create_directories(root_ / "tools/symset");
         fs::create_symlink(SYMSET_BIN, root_ / "tools/symset/symset");
     }
-    ~ProjectRoot() { fs::remove_all(root_); }
-    std::string path() const { return root_.string(); }
+    ~ProjectRoot()
+    {
+        fs::remove_all(root_);
+    }
+    std::string path() const
+    {
+        return root_.string();
+    }
 
 private:
     fs::path root_;
 };
 
 // Each runner's blocks (a result line and the lines after it) in the order they came.
-std::map<int, std::vector<std::string>> blocks_by_runner(const std::string& results) {
+std::map<int, std::vector<std::string>> blocks_by_runner(const std::string &results)
+{
     std::map<int, std::vector<std::string>> blocks;
-    std::vector<std::string>* current = nullptr;
+    std::vector<std::string> *current = nullptr;
     for (size_t start = 0; start < results.size();) {
         size_t end = results.find('\n', start) + 1;
         std::string line = results.substr(start, end - start);
@@ -125,11 +136,12 @@ std::map<int, std::vector<std::string>> blocks_by_runner(const std::string& resu
     return blocks;
 }
 
-std::map<int, std::vector<std::string>> expected_blocks(int runners) {
+std::map<int, std::vector<std::string>> expected_blocks(int runners)
+{
     std::map<int, std::vector<std::string>> blocks;
     int digits = runners > 10 ? 2 : 1;
     int index = 0;
-    for (const RomTest& test : rom_tests) {
+    for (const RomTest &test : rom_tests) {
         int runner = index++ % runners;
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "[%0*d] ", digits, runner);
@@ -138,18 +150,21 @@ std::map<int, std::vector<std::string>> expected_blocks(int runners) {
     return blocks;
 }
 
-ProgramRun run_swarm(int runners) {
+ProgramRun run_swarm(int runners)
+{
     ProjectRoot root;
-    const char* asan = std::getenv("ASAN_OPTIONS");
+    const char *asan = std::getenv("ASAN_OPTIONS");
     // stdbuf preloads its library ahead of the sanitizer runtime of a sanitizer build.
-    std::string asan_options = std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0";
+    std::string asan_options =
+        std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0";
     return run_program({SWARMRUN_BIN, EXECUTOR_BIN, "objcopy", ROM_DIR "/romtest.elf"},
                        {"MAKEFLAGS=-j" + std::to_string(runners), "MAKE_TERMOUT", asan_options}, root.path());
 }
 
 class RealRun : public testing::TestWithParam<int> {};
 
-TEST_P(RealRun, EveryTestRunsOnceOnItsRunnerAndTheSummaryCountsThem) {
+TEST_P(RealRun, EveryTestRunsOnceOnItsRunnerAndTheSummaryCountsThem)
+{
     int runners = GetParam();
     ProgramRun run = run_swarm(runners);
     size_t summary_start = run.out.find("\n\n") + 1;

@@ -9,9 +9,10 @@
 
 namespace {
 
-[[noreturn]] void run_child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                            const std::string& directory) {
-    for (const std::string& entry : environment) {
+[[noreturn]] void run_child(const std::vector<std::string> &argv, const std::vector<std::string> &environment,
+                            const std::string &directory)
+{
+    for (const std::string &entry : environment) {
         size_t equals = entry.find('=');
         if (equals == std::string::npos) {
             unsetenv(entry.c_str());
@@ -23,8 +24,9 @@ namespace {
         std::perror(directory.c_str());
         _exit(127);
     }
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    std::vector<char *> args;
+    for (const std::string &arg : argv)
+        args.push_back(const_cast<char *>(arg.c_str()));
     args.push_back(nullptr);
     execv(args[0], args.data());
     std::perror(args[0]);
@@ -33,8 +35,9 @@ namespace {
 
 }  // namespace
 
-ProgramRun run_program(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                       const std::string& directory) {
+ProgramRun run_program(const std::vector<std::string> &argv, const std::vector<std::string> &environment,
+                       const std::string &directory)
+{
     ProgramRun run;
     int out[2];
     int err[2];
@@ -56,14 +59,16 @@ ProgramRun run_program(const std::vector<std::string>& argv, const std::vector<s
     close(err[1]);
     // Both pipes are drained together so that neither can fill up and stall the program.
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* sinks[2] = {&run.out, &run.err};
+    std::string *sinks[2] = {&run.out, &run.err};
     for (int open = 2; open > 0;) {
         if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             break;
         }
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].revents == 0) continue;
+            if (fds[i].revents == 0)
+                continue;
             char chunk[65536];
             ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
             if (n > 0) {

@@ -13,5 +13,5 @@ struct ProgramRun {
 
 // `environment` entries "NAME=value" set a variable for the program, a bare "NAME"
 // removes it; `directory`, when not empty, is its working directory.
-ProgramRun run_program(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {},
-                       const std::string& directory = "");
+ProgramRun run_program(const std::vector<std::string> &argv, const std::vector<std::string> &environment = {},
+                       const std::string &directory = "");

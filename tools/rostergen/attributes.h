@@ -13,8 +13,7 @@
 #include "report.h"
 #include "token_integer.h"
 
-template <typename Record>
-struct AttributeKey {
+template <typename Record> struct AttributeKey {
     std::string_view key;
     const char *duplicate;
     int32_t Record::*line;
@@ -36,8 +35,8 @@ void parse_attribute_lines(Parser *p, const AttributeKey<Record> (&keys)[N], con
         String name = token_string(key);
         const AttributeKey<Record> *row = nullptr;
         for (const AttributeKey<Record> &candidate : keys) {
-            if (candidate.key.size() == size_t(name.length) && candidate.key[0] == name.data[0]
-                && memcmp(candidate.key.data(), name.data, candidate.key.size()) == 0) {
+            if (candidate.key.size() == size_t(name.length) && candidate.key[0] == name.data[0] &&
+                memcmp(candidate.key.data(), name.data, candidate.key.size()) == 0) {
                 row = &candidate;
                 break;
             }
@@ -60,40 +59,33 @@ void parse_attribute_lines(Parser *p, const AttributeKey<Record> (&keys)[N], con
     }
 }
 
-template <typename Member>
-struct member_pointer;
-template <typename Record, typename Field>
-struct member_pointer<Field Record::*> {
+template <typename Member> struct member_pointer;
+template <typename Record, typename Field> struct member_pointer<Field Record::*> {
     using record = Record;
     using field = Field;
 };
-template <auto field>
-using record_of = typename member_pointer<decltype(field)>::record;
+template <auto field> using record_of = typename member_pointer<decltype(field)>::record;
 
 // The conversions shared by both tables, one per kind of field.
 
-template <auto field>
-bool store_text(Parser *, Token value, record_of<field> *record, Parsed *)
+template <auto field> bool store_text(Parser *, Token value, record_of<field> *record, Parsed *)
 {
     record->*field = token_string(value);
     return true;
 }
 
-template <auto field>
-bool store_integer(Parser *p, Token value, record_of<field> *record, Parsed *)
+template <auto field> bool store_integer(Parser *p, Token value, record_of<field> *record, Parsed *)
 {
     return token_integer(p, value, &(record->*field));
 }
 
-template <auto field>
-bool store_bool(Parser *p, Token value, record_of<field> *record, Parsed *)
+template <auto field> bool store_bool(Parser *p, Token value, record_of<field> *record, Parsed *)
 {
     return token_bool(p, value, &(record->*field));
 }
 
 // The list's capacity is the maximum, so a list can never be overfilled.
-template <auto list, auto count>
-bool store_list(Parser *p, Token value, record_of<list> *record, Parsed *)
+template <auto list, auto count> bool store_list(Parser *p, Token value, record_of<list> *record, Parsed *)
 {
     constexpr int32_t capacity = std::extent_v<typename member_pointer<decltype(list)>::field>;
     return token_human_identifiers(p, value, record->*list, &(record->*count), capacity);

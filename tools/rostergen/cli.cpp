@@ -11,7 +11,7 @@ void print_usage(const char *program)
     fprintf(stderr, "Usage: %s -o <output> <source>\n", program ? program : "rostergen");
 }
 
-} // namespace
+}  // namespace
 
 bool parse_command_line(int argc, char **argv, CommandLine *command_line)
 {

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-
 namespace {
 
 // What the general rule writes for each byte.
@@ -50,7 +49,8 @@ void fprint_constant(Writer *w, const char *prefix, String value)
     // Written straight into the writer's block, as much at a time as it has room for.
     for (int32_t i = 0; i < value.length;) {
         writer_reserve(w, 1);
-        int32_t stop = value.length - i < int32_t(writer_room(w)) ? value.length : i + int32_t(writer_room(w));
+        int32_t stop =
+            value.length - i < int32_t(writer_room(w)) ? value.length : i + int32_t(writer_room(w));
         char *out = w->at;  // a local pointer: a store through w->at could alias it
         for (; i < stop; i++)
             *out++ = constant_bytes[(unsigned char)value.data[i]];

@@ -13,8 +13,7 @@ String text(const char *s)
     return String{s, int32_t(strlen(s))};
 }
 
-template <typename Write>
-std::string written(Write write)
+template <typename Write> std::string written(Write write)
 {
     char *data = nullptr;
     size_t size = 0;
@@ -88,14 +87,20 @@ TEST(FprintSpecies, Table)
         {"Abc-Def", "SPECIES_ABC_DEF"},
         {"Ab. Cd", "SPECIES_AB_CD"},
         {"Abc'd", "SPECIES_ABCD"},
-        {"Abc\xE2\x80\x99" "d", "SPECIES_ABCD"},
+        {"Abc\xE2\x80\x99"
+         "d",
+         "SPECIES_ABCD"},
         {"Abc-10%", "SPECIES_ABC_10"},
         {"Abc\xE2\x99\x82", "SPECIES_ABC_M"},
         {"Abc \xE2\x99\x82", "SPECIES_ABC_M"},
         {"Abc \xE2\x99\x80", "SPECIES_ABC_F"},
-        {"Ab\xC3\xA9" "c", "SPECIES_ABEC"},
+        {"Ab\xC3\xA9"
+         "c",
+         "SPECIES_ABEC"},
         {"Ab \xC3\xA9", "SPECIES_AB_E"},
-        {"Ab\xC3\x89" "c", "SPECIES_AB_C"},
+        {"Ab\xC3\x89"
+         "c",
+         "SPECIES_AB_C"},
         {"Ab\xC3\xB6", "SPECIES_AB"},
         {"Abc-", "SPECIES_ABC"},
         {"-Abc", "SPECIES__ABC"},

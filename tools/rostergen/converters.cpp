@@ -44,15 +44,15 @@ int stat_of(String name)
     if (name.length != 3)
         return NUM_STATS;
     int stat = STAT_ATK;
-    while (stat < NUM_STATS
-           && !(s[0] == stat_names[stat][0] && s[1] == stat_names[stat][1] && s[2] == stat_names[stat][2]))
+    while (stat < NUM_STATS &&
+           !(s[0] == stat_names[stat][0] && s[1] == stat_names[stat][1] && s[2] == stat_names[stat][2]))
         stat++;
     return stat;
 }
 
 const char expected_stat[] = "expected 'HP', 'Atk', 'Def', 'SpA', 'SpD', or 'Spe'";
 
-} // namespace
+}  // namespace
 
 String token_string(Token t)
 {
@@ -133,7 +133,8 @@ bool token_stats(Parser *p, Token t, int32_t stats[6], bool require_all)
         skip_whitespace(q);
         if (at_end(q)) {
             if (require_all && seen != 0x3fu)
-                return record_error(p, "expected all of 'HP', 'Atk', 'Def', 'SpA', 'SpD', and 'Spe'", q->location);
+                return record_error(p, "expected all of 'HP', 'Atk', 'Def', 'SpA', 'SpD', and 'Spe'",
+                                    q->location);
             return true;
         }
         if (!match_exact(q, "/"))

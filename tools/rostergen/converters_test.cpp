@@ -17,8 +17,10 @@ struct Value {
     Parser caller;
 
     explicit Value(const std::string &value)
-        : text(value + " / 9 Def / X\nmore"),
-          token{&text.source, {4, 10}, 0, static_cast<int32_t>(value.size())},
+        : text(value + " / 9 Def / X\nmore"), token{&text.source,
+                                                    {4, 10},
+                                                    0,
+                                                    static_cast<int32_t>(value.size())},
           caller(text.parser())
     {
     }
@@ -227,4 +229,4 @@ TEST(TokenGender, MapsMarksToCodes)
     EXPECT_EQ(code, 0);
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,8 @@ int32_t plus_one(int32_t n)
 // Moves the cursor over n bytes that hold no newline: only the column changes.
 void advance_in_line(Parser *p, int32_t n)
 {
-    p->location.column = static_cast<int32_t>(static_cast<uint32_t>(p->location.column) + static_cast<uint32_t>(n));
+    p->location.column =
+        static_cast<int32_t>(static_cast<uint32_t>(p->location.column) + static_cast<uint32_t>(n));
     p->offset += n;
 }
 
@@ -42,10 +43,10 @@ void consume(Parser *p)
 // No class holds a newline, which lets a run move the cursor by columns alone.
 enum : uint8_t {
     DIGIT = 1,
-    IDENTIFIER = 2,        // letters, digits, '_'
-    HUMAN_FIRST = 4,       // letters, '_', '-', ' '
-    HUMAN = 8,             // HUMAN_FIRST and digits
-    SPECIES = 16,          // identifier bytes, '-', ' ', '\'', '.', ':' and every byte from 0x80
+    IDENTIFIER = 2,   // letters, digits, '_'
+    HUMAN_FIRST = 4,  // letters, '_', '-', ' '
+    HUMAN = 8,        // HUMAN_FIRST and digits
+    SPECIES = 16,     // identifier bytes, '-', ' ', '\'', '.', ':' and every byte from 0x80
 };
 
 constexpr std::array<uint8_t, 256> byte_classes = [] {
@@ -76,8 +77,7 @@ bool in_class(unsigned char c, uint8_t classes)
 // Takes the longest run whose first byte is of class first and whose other bytes are of
 // class rest; spaces may continue a run but the token, and what is consumed, ends after
 // its last byte that is not a space.
-template <uint8_t first, uint8_t rest>
-bool match_run(Parser *p, Token *t)
+template <uint8_t first, uint8_t rest> bool match_run(Parser *p, Token *t)
 {
     *t = Token{p->source, p->location, p->offset, p->offset};
     const char *bytes = p->source->buffer;
@@ -98,7 +98,7 @@ bool match_run(Parser *p, Token *t)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void advance_over(Parser *p, int32_t n)
 {
@@ -151,7 +151,8 @@ void match_until_eol(Parser *p, Token *t)
     // An empty text may have no buffer at all, and memchr must not be given a null one.
     int32_t rest = p->source->size - p->offset;
     const void *newline = rest > 0 ? memchr(bytes + p->offset, '\n', static_cast<size_t>(rest)) : nullptr;
-    int32_t stop = newline ? static_cast<int32_t>(static_cast<const char *>(newline) - bytes) : p->source->size;
+    int32_t stop =
+        newline ? static_cast<int32_t>(static_cast<const char *>(newline) - bytes) : p->source->size;
     // The run starts after the blanks, so trimming from the line's end stops at its start.
     int32_t end = stop;
     while (end > t->begin && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t'))

@@ -17,11 +17,11 @@ struct Location {
 
 struct Parser {
     const Source *source;
-    Location location;       // position of the byte at offset
-    int32_t offset;          // 0 <= offset <= source->size
+    Location location;  // position of the byte at offset
+    int32_t offset;     // 0 <= offset <= source->size
     Location error_location;
-    const char *error;       // recorded, not yet shown; static text
-    bool had_error;          // set by the first shown error, never cleared
+    const char *error;  // recorded, not yet shown; static text
+    bool had_error;     // set by the first shown error, never cleared
 };
 
 // Half-open byte range [begin, end) of a source. The absent token is all zeros.
@@ -68,8 +68,8 @@ inline void skip_whitespace(Parser *p)
     int32_t end = p->offset;
     while (end < p->source->size && (bytes[end] == ' ' || bytes[end] == '\t'))
         end++;
-    p->location.column = static_cast<int32_t>(static_cast<uint32_t>(p->location.column)
-                                              + static_cast<uint32_t>(end - p->offset));
+    p->location.column = static_cast<int32_t>(static_cast<uint32_t>(p->location.column) +
+                                              static_cast<uint32_t>(end - p->offset));
     p->offset = end;
 }
 
@@ -104,7 +104,8 @@ inline bool match_exact(Parser *p, const char *s)
     if (newline) {
         advance_over(p, n);
     } else {
-        p->location.column = static_cast<int32_t>(static_cast<uint32_t>(p->location.column) + static_cast<uint32_t>(n));
+        p->location.column =
+            static_cast<int32_t>(static_cast<uint32_t>(p->location.column) + static_cast<uint32_t>(n));
         p->offset += n;
     }
     return true;

@@ -155,13 +155,8 @@ struct EolCase {
 TEST(MatchEol, TakesBlanksAndOneNewlineButNeverTheEndOfText)
 {
     const EolCase cases[] = {
-        {"\n\n", true, 1},
-        {" \t\nx", true, 3},
-        {"abc", false, 0},
-        {"  ", false, 0},
-        {"", false, 0},
-        {"\r\n", false, 0},
-        {" x\n", false, 0},
+        {"\n\n", true, 1}, {" \t\nx", true, 3}, {"abc", false, 0},  {"  ", false, 0},
+        {"", false, 0},    {"\r\n", false, 0},  {" x\n", false, 0},
     };
     for (const EolCase &c : cases) {
         SCOPED_TRACE(c.input);
@@ -184,11 +179,8 @@ struct UntilEolCase {
 TEST(MatchUntilEol, TakesTheRestOfTheLineWithoutSurroundingBlanks)
 {
     const UntilEolCase cases[] = {
-        {"  a b \t\nz", "a b", 3, 7},
-        {"x\r\n", "x\r", 1, 2},
-        {"a: /@ b", "a: /@ b", 1, 7},
-        {" \t \n", "", 4, 3},
-        {"", "", 1, 0},
+        {"  a b \t\nz", "a b", 3, 7}, {"x\r\n", "x\r", 1, 2}, {"a: /@ b", "a: /@ b", 1, 7},
+        {" \t \n", "", 4, 3},         {"", "", 1, 0},
     };
     for (const UntilEolCase &c : cases) {
         SCOPED_TRACE(c.input);
@@ -258,4 +250,4 @@ TEST(Matchers, CarryTheErrorStateThrough)
     EXPECT_TRUE(p.had_error);
 }
 
-} // namespace
+}  // namespace

@@ -16,10 +16,11 @@ int32_t find_line_start(const Source *source, int32_t line)
         if (!match_empty_line(&walk)) {
             const char *rest = source->buffer + walk.offset;
             const void *newline = walk.offset < source->size
-                ? memchr(rest, '\n', static_cast<size_t>(source->size - walk.offset))
-                : nullptr;
-            walk.offset = newline ? static_cast<int32_t>(static_cast<const char *>(newline) - source->buffer) + 1
-                                  : source->size;
+                                      ? memchr(rest, '\n', static_cast<size_t>(source->size - walk.offset))
+                                      : nullptr;
+            walk.offset = newline
+                              ? static_cast<int32_t>(static_cast<const char *>(newline) - source->buffer) + 1
+                              : source->size;
             walk.location = {static_cast<int32_t>(static_cast<uint32_t>(walk.location.line) + 1u), 1};
         }
         if (walk.offset >= source->size)
@@ -34,7 +35,8 @@ void fill(FILE *f, const char *line, int32_t n)
 {
     char chunk[256];
     for (int32_t done = 0; done < n;) {
-        int32_t k = n - done < static_cast<int32_t>(sizeof chunk) ? n - done : static_cast<int32_t>(sizeof chunk);
+        int32_t k =
+            n - done < static_cast<int32_t>(sizeof chunk) ? n - done : static_cast<int32_t>(sizeof chunk);
         for (int32_t i = 0; i < k; i++)
             chunk[i] = line && line[done + i] == '\t' ? '\t' : ' ';
         fwrite(chunk, 1, static_cast<size_t>(k), f);
@@ -42,7 +44,7 @@ void fill(FILE *f, const char *line, int32_t n)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool record_error(Parser *p, const char *message, Location at)
 {

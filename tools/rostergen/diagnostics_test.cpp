@@ -34,59 +34,86 @@ TEST(ShowParseError, PrintsHeaderExcerptAndCaret)
 {
     const DiagnosticCase cases[] = {
         {"caret under the error column",
-         "a\nb\nc\nd\ne\nf\n=== TRAINER_X ==\nName: A\n", {7, 15},
+         "a\nb\nc\nd\ne\nf\n=== TRAINER_X ==\nName: A\n",
+         {7, 15},
          "t.src:7: error: expected '==='\n"
          "t.src:7: === TRAINER_X ==\n"
          "                       ^\n"},
-        {"column 1", "=== A\n", {1, 1},
+        {"column 1",
+         "=== A\n",
+         {1, 1},
          "t.src:1: error: expected '==='\n"
          "t.src:1: === A\n"
          "         ^\n"},
-        {"tabs on the line are mirrored", "x\n\tab\tc\n", {2, 5},
+        {"tabs on the line are mirrored",
+         "x\n\tab\tc\n",
+         {2, 5},
          "t.src:2: error: expected '==='\n"
          "t.src:2: \tab\tc\n"
          "         \t  \t^\n"},
-        {"at the newline", "Name Foo\n", {1, 9},
+        {"at the newline",
+         "Name Foo\n",
+         {1, 9},
          "t.src:1: error: expected '==='\n"
          "t.src:1: Name Foo\n"
          "                 ^\n"},
-        {"column past the line is clipped to it", "ab\ncd\n", {1, 40},
+        {"column past the line is clipped to it",
+         "ab\ncd\n",
+         {1, 40},
          "t.src:1: error: expected '==='\n"
          "t.src:1: ab\n"
          "           ^\n"},
-        {"line after a line marker", "x\n# 40 \"party.src\"\n\tBad\nNext\n", {40, 2},
+        {"line after a line marker",
+         "x\n# 40 \"party.src\"\n\tBad\nNext\n",
+         {40, 2},
          "t.src:40: error: expected '==='\n"
          "t.src:40: \tBad\n"
          "          \t^\n"},
-        {"blank lines are counted", "a\n  \t\n\nbad\n", {4, 2},
+        {"blank lines are counted",
+         "a\n  \t\n\nbad\n",
+         {4, 2},
          "t.src:4: error: expected '==='\n"
          "t.src:4: bad\n"
          "          ^\n"},
-        {"end of a text that ends with a newline", "a\nb\n", {3, 1},
+        {"end of a text that ends with a newline",
+         "a\nb\n",
+         {3, 1},
          "t.src:3: error: expected '==='\n"
          "t.src:3: \n"
          "         ^\n"},
-        {"last line without a newline", "a\nbc", {2, 3},
+        {"last line without a newline",
+         "a\nbc",
+         {2, 3},
          "t.src:2: error: expected '==='\n"
          "t.src:2: bc\n"
          "           ^\n"},
-        {"a line number the walk never meets", "# 10\nabc\n", {5, 3},
+        {"a line number the walk never meets",
+         "# 10\nabc\n",
+         {5, 3},
          "t.src:5: error: expected '==='\n"
          "t.src:5: \n"
          "         ^\n"},
-        {"marker as the last line without a newline", "a\n# 7", {2, 1},
+        {"marker as the last line without a newline",
+         "a\n# 7",
+         {2, 1},
          "t.src:2: error: expected '==='\n"
          "t.src:2: # 7\n"
          "         ^\n"},
-        {"empty text", "", {1, 1},
+        {"empty text",
+         "",
+         {1, 1},
          "t.src:1: error: expected '==='\n"
          "t.src:1: \n"
          "         ^\n"},
-        {"zero byte inside the line", "a\0b\n"s, {1, 3},
+        {"zero byte inside the line",
+         "a\0b\n"s,
+         {1, 3},
          "t.src:1: error: expected '==='\n"
          "t.src:1: a\0b\n"s
          "           ^\n"},
-        {"column 0 gives no fill", "abc\n", {1, 0},
+        {"column 0 gives no fill",
+         "abc\n",
+         {1, 0},
          "t.src:1: error: expected '==='\n"
          "t.src:1: abc\n"
          "         ^\n"},
@@ -130,4 +157,4 @@ TEST(ShowParseError, ShowsEachRecordedErrorOnce)
     EXPECT_EQ(p.offset, 0);
 }
 
-} // namespace
+}  // namespace

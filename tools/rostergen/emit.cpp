@@ -11,10 +11,11 @@ void fprint_banner(Writer *w, const char *source_path, const char *output_name)
 {
     fprint_text(w, "//\n// DO NOT MODIFY THIS FILE! It is auto-generated from ");
     fprint_cstring(w, source_path);
-    fprint_text(w, "\n//\n"
-                   "// If you want to modify this file set COMPETITIVE_PARTY_SYNTAX to FALSE\n"
-                   "// in include/config/general.h and remove this notice.\n"
-                   "// Use sed -i '/^#line/d' '");
+    fprint_text(w,
+                "\n//\n"
+                "// If you want to modify this file set COMPETITIVE_PARTY_SYNTAX to FALSE\n"
+                "// in include/config/general.h and remove this notice.\n"
+                "// Use sed -i '/^#line/d' '");
     fprint_cstring(w, output_name);
     fprint_text(w, "' to remove #line markers.\n//\n\n#line 1 \"");
     fprint_cstring(w, source_path);
@@ -29,7 +30,8 @@ bool is_partner(String id)
 // Trainer text fields are written only when they have a value; an empty value names no
 // constant, and the game's zero default stands.
 template <size_t N>
-void fprint_optional_constant(Writer *w, int32_t line, const char (&label)[N], const char *prefix, String value)
+void fprint_optional_constant(Writer *w, int32_t line, const char (&label)[N], const char *prefix,
+                              String value)
 {
     if (value.length > 0)
         fprint_constant_field(w, line, label, prefix, value);
@@ -56,8 +58,9 @@ void fprint_trainer(Writer *w, const Parsed *parsed, const Trainer *t)
     }
     fprint_optional_constant(w, t->trainer_class_line, "        .trainerClass = ", "TRAINER_CLASS",
                              t->trainer_class);
-    fprint_optional_constant(w, t->pic_line, "        .trainerPic = ",
-                             is_partner(t->id) ? "TRAINER_BACK_PIC" : "TRAINER_PIC", t->pic);
+    fprint_optional_constant(w, t->pic_line,
+                             "        .trainerPic = ", is_partner(t->id) ? "TRAINER_BACK_PIC" : "TRAINER_PIC",
+                             t->pic);
 
     fprint_text(w, "        .encounterMusic_gender =\n");
     if (t->gender == GENDER_FEMALE) {
@@ -90,10 +93,12 @@ void fprint_trainer(Writer *w, const Parsed *parsed, const Trainer *t)
     fprint_optional_constant(w, t->mugshot_line, "        .mugshotColor = ", "MUGSHOT_COLOR", t->mugshot);
     fprint_optional_constant(w, t->starting_status_line, "        .startingStatus = ", "STARTING_STATUS",
                              t->starting_status);
-    fprint_optional_constant(w, t->pool_rules_line, "        .poolRuleIndex = ", "POOL_RULESET", t->pool_rules);
+    fprint_optional_constant(w, t->pool_rules_line, "        .poolRuleIndex = ", "POOL_RULESET",
+                             t->pool_rules);
     fprint_optional_constant(w, t->pool_pick_functions_line, "        .poolPickIndex = ", "POOL_PICK",
                              t->pool_pick_functions);
-    fprint_optional_constant(w, t->pool_prune_line, "        .poolPruneIndex = ", "POOL_PRUNE", t->pool_prune);
+    fprint_optional_constant(w, t->pool_prune_line, "        .poolPruneIndex = ", "POOL_PRUNE",
+                             t->pool_prune);
 
     // With a Party Size the party is a pool to pick from: the game takes partySize of
     // the poolSize members listed.

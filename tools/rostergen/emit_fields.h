@@ -18,7 +18,8 @@ void fprint_constant_field(Writer *w, int32_t line, const char (&label)[N], cons
 
 // Each name of a list by the general rule, with the separator between them.
 template <size_t N>
-void fprint_constant_list(Writer *w, const char *prefix, const String *names, int32_t n, const char (&separator)[N])
+void fprint_constant_list(Writer *w, const char *prefix, const String *names, int32_t n,
+                          const char (&separator)[N])
 {
     for (int32_t i = 0; i < n; i++) {
         if (i > 0)
@@ -27,8 +28,7 @@ void fprint_constant_list(Writer *w, const char *prefix, const String *names, in
     }
 }
 
-template <size_t N>
-void fprint_int_field(Writer *w, int32_t line, const char (&label)[N], int32_t value)
+template <size_t N> void fprint_int_field(Writer *w, int32_t line, const char (&label)[N], int32_t value)
 {
     fprint_line(w, line);
     fprint_text(w, label);
@@ -36,8 +36,7 @@ void fprint_int_field(Writer *w, int32_t line, const char (&label)[N], int32_t v
     fprint_text(w, ",\n");
 }
 
-template <size_t N>
-void fprint_bool_field(Writer *w, int32_t line, const char (&label)[N], bool value)
+template <size_t N> void fprint_bool_field(Writer *w, int32_t line, const char (&label)[N], bool value)
 {
     fprint_line(w, line);
     fprint_text(w, label);

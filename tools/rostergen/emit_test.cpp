@@ -90,8 +90,11 @@ Critter plain_critter(int32_t line = 8)
 // The opening of plain_trainer(id) with its section header on line id_line.
 std::string plain_trainer_head(const char *id = "TRAINER_ODA", int id_line = 3)
 {
-    return "#line " + std::to_string(id_line) + "\n"
-           "    [DIFFICULTY_NORMAL][" + id + "] =\n"
+    return "#line " + std::to_string(id_line) +
+           "\n"
+           "    [DIFFICULTY_NORMAL][" +
+           id +
+           "] =\n"
            "    {\n"
            "#line 4\n"
            "        .trainerName = _(\"Oda\"),\n"
@@ -136,13 +139,14 @@ TEST(FprintTrainers, BannerNamesTheOutputAsGiven)
 
 TEST(FprintTrainers, PlainTrainerWithOneMember)
 {
-    EXPECT_EQ(block(plain_trainer(), {plain_critter()}),
-              plain_trainer_head() + "        .partySize = 1,\n" + party_open + plain_critter_block + party_close);
+    EXPECT_EQ(block(plain_trainer(), {plain_critter()}), plain_trainer_head() + "        .partySize = 1,\n" +
+                                                             party_open + plain_critter_block + party_close);
 }
 
 TEST(FprintTrainers, EmptyPartyOfANoneTrainer)
 {
-    EXPECT_EQ(block(plain_trainer()), plain_trainer_head() + "        .partySize = 0,\n" + party_open + party_close);
+    EXPECT_EQ(block(plain_trainer()),
+              plain_trainer_head() + "        .partySize = 0,\n" + party_open + party_close);
 }
 
 TEST(FprintTrainers, EveryTrainerField)
@@ -245,18 +249,19 @@ TEST(FprintTrainers, EmptyTextFieldsAreLeftOut)
     t.pool_pick_functions_line = 12;
     t.pool_prune_line = 13;
     t.name = String{"", 0};
-    EXPECT_EQ(block(t), "#line 3\n"
-                        "    [DIFFICULTY_NORMAL][TRAINER_ODA] =\n"
-                        "    {\n"
-                        "#line 5\n"
-                        "        .trainerPic = TRAINER_PIC_CRAGWALKER,\n"
-                        "        .encounterMusic_gender =\n"
-                        "0,\n"
-                        "        .partySize = 0,\n"
-                        "        .party = (const struct TrainerBeast[])\n"
-                        "        {\n"
-                        "        },\n"
-                        "    },\n");
+    EXPECT_EQ(block(t),
+              "#line 3\n"
+              "    [DIFFICULTY_NORMAL][TRAINER_ODA] =\n"
+              "    {\n"
+              "#line 5\n"
+              "        .trainerPic = TRAINER_PIC_CRAGWALKER,\n"
+              "        .encounterMusic_gender =\n"
+              "0,\n"
+              "        .partySize = 0,\n"
+              "        .party = (const struct TrainerBeast[])\n"
+              "        {\n"
+              "        },\n"
+              "    },\n");
 }
 
 TEST(FprintTrainers, NameIsWrittenAsIs)
@@ -275,17 +280,23 @@ TEST(FprintTrainers, LongValuesPassThrough)
     t.name = S(name.c_str());
     t.music = S(music.c_str());
     t.music_line = 6;
-    EXPECT_EQ(block(t), "#line 3\n"
-                        "    [DIFFICULTY_NORMAL][TRAINER_ODA] =\n"
-                        "    {\n"
-                        "#line 4\n"
-                        "        .trainerName = _(\"" + name + "\"),\n"
-                        "#line 5\n"
-                        "        .trainerPic = TRAINER_PIC_CRAGWALKER,\n"
-                        "        .encounterMusic_gender =\n"
-                        "#line 6\n"
-                        "            TRAINER_ENCOUNTER_MUSIC_" + std::string(70000, 'M') + ",\n"
-                        "        .partySize = 0,\n" + party_open + party_close);
+    EXPECT_EQ(block(t),
+              "#line 3\n"
+              "    [DIFFICULTY_NORMAL][TRAINER_ODA] =\n"
+              "    {\n"
+              "#line 4\n"
+              "        .trainerName = _(\"" +
+                  name +
+                  "\"),\n"
+                  "#line 5\n"
+                  "        .trainerPic = TRAINER_PIC_CRAGWALKER,\n"
+                  "        .encounterMusic_gender =\n"
+                  "#line 6\n"
+                  "            TRAINER_ENCOUNTER_MUSIC_" +
+                  std::string(70000, 'M') +
+                  ",\n"
+                  "        .partySize = 0,\n" +
+                  party_open + party_close);
 }
 
 TEST(FprintTrainers, DifficultyIsAlwaysPrefixed)
@@ -293,9 +304,10 @@ TEST(FprintTrainers, DifficultyIsAlwaysPrefixed)
     Trainer t = plain_trainer();
     t.difficulty = S("DIFFICULTY_HARD");
     t.difficulty_line = 9;
-    std::string head = "#line 3\n"
-                       "#line 9\n"
-                       "    [DIFFICULTY_DIFFICULTY_HARD][TRAINER_ODA] =\n";
+    std::string head =
+        "#line 3\n"
+        "#line 9\n"
+        "    [DIFFICULTY_DIFFICULTY_HARD][TRAINER_ODA] =\n";
     EXPECT_EQ(block(t).substr(0, head.size()), head);
 }
 
@@ -310,9 +322,9 @@ TEST(FprintTrainers, TrainersFollowEachOtherWithTheirOwnParties)
     Critter elsewhere = plain_critter();
     elsewhere.species = S("Glimmerfin");
     EXPECT_EQ(fragment({a, b}, {elsewhere, plain_critter()}).substr(strlen(banner)),
-              plain_trainer_head("TRAINER_A") + "        .partySize = 1,\n" + party_open + plain_critter_block +
-                  party_close + plain_trainer_head("TRAINER_B", 40) + "        .partySize = 0,\n" + party_open +
-                  party_close);
+              plain_trainer_head("TRAINER_A") + "        .partySize = 1,\n" + party_open +
+                  plain_critter_block + party_close + plain_trainer_head("TRAINER_B", 40) +
+                  "        .partySize = 0,\n" + party_open + party_close);
 }
 
 std::string member(const Critter &c)
@@ -361,43 +373,44 @@ TEST(FprintCritter, EveryMemberField)
     c.moves[1] = S("Up-cut");
     c.moves[2] = S("1,000 Fists");
     c.moves_line = 19;
-    EXPECT_EQ(member(c), "            {\n"
-                         "#line 8\n"
-                         "            .nickname = COMPOUND_STRING(\"Pebbles\"),\n"
-                         "#line 8\n"
-                         "            .species = SPECIES_THORN_BUCK_F,\n"
-                         "#line 8\n"
-                         "            .gender = TRAINER_BEAST_FEMALE,\n"
-                         "#line 8\n"
-                         "            .heldItem = ITEM_SHARP_FANG,\n"
-                         "#line 9\n"
-                         "            .ev = TRAINER_PARTY_EVS(10, 11, 12, 15, 13, 14),\n"
-                         "#line 10\n"
-                         "            .iv = TRAINER_PARTY_IVS(20, 21, 22, 25, 23, 24),\n"
-                         "#line 11\n"
-                         "            .ability = ABILITY_STONE_SKIN,\n"
-                         "#line 12\n"
-                         "            .lvl = -5,\n"
-                         "#line 13\n"
-                         "            .ball = ITEM_NIGHT_SPHERE,\n"
-                         "#line 14\n"
-                         "            .friendship = 255,\n"
-                         "#line 15\n"
-                         "            .nature = NATURE_BRAVE,\n"
-                         "#line 16\n"
-                         "            .isShiny = TRUE,\n"
-                         "            .overdriveLevel = MAX_OVERDRIVE_LEVEL,\n"
-                         "#line 17\n"
-                         "            .auraType = TYPE_FIRE,\n"
-                         "#line 18\n"
-                         "            .tags = BEAST_POOL_TAG_LEAD | BEAST_POOL_TAG_ACE_SLOT,\n"
-                         "            .moves = {\n"
-                         "#line 19\n"
-                         "                MOVE_GALE_SLASH,\n"
-                         "                MOVE_UP_CUT,\n"
-                         "                MOVE_1_000_FISTS,\n"
-                         "            },\n"
-                         "            },\n");
+    EXPECT_EQ(member(c),
+              "            {\n"
+              "#line 8\n"
+              "            .nickname = COMPOUND_STRING(\"Pebbles\"),\n"
+              "#line 8\n"
+              "            .species = SPECIES_THORN_BUCK_F,\n"
+              "#line 8\n"
+              "            .gender = TRAINER_BEAST_FEMALE,\n"
+              "#line 8\n"
+              "            .heldItem = ITEM_SHARP_FANG,\n"
+              "#line 9\n"
+              "            .ev = TRAINER_PARTY_EVS(10, 11, 12, 15, 13, 14),\n"
+              "#line 10\n"
+              "            .iv = TRAINER_PARTY_IVS(20, 21, 22, 25, 23, 24),\n"
+              "#line 11\n"
+              "            .ability = ABILITY_STONE_SKIN,\n"
+              "#line 12\n"
+              "            .lvl = -5,\n"
+              "#line 13\n"
+              "            .ball = ITEM_NIGHT_SPHERE,\n"
+              "#line 14\n"
+              "            .friendship = 255,\n"
+              "#line 15\n"
+              "            .nature = NATURE_BRAVE,\n"
+              "#line 16\n"
+              "            .isShiny = TRUE,\n"
+              "            .overdriveLevel = MAX_OVERDRIVE_LEVEL,\n"
+              "#line 17\n"
+              "            .auraType = TYPE_FIRE,\n"
+              "#line 18\n"
+              "            .tags = BEAST_POOL_TAG_LEAD | BEAST_POOL_TAG_ACE_SLOT,\n"
+              "            .moves = {\n"
+              "#line 19\n"
+              "                MOVE_GALE_SLASH,\n"
+              "                MOVE_UP_CUT,\n"
+              "                MOVE_1_000_FISTS,\n"
+              "            },\n"
+              "            },\n");
 }
 
 TEST(FprintCritter, MaleMarkAndEmptyAttributeValues)
@@ -408,25 +421,26 @@ TEST(FprintCritter, MaleMarkAndEmptyAttributeValues)
     c.ball_line = 10;
     c.nature_line = 11;
     c.shiny_line = 12;
-    EXPECT_EQ(member(c), "            {\n"
-                         "#line 8\n"
-                         "            .species = SPECIES_FLINTMOLE,\n"
-                         "#line 8\n"
-                         "            .gender = TRAINER_BEAST_MALE,\n"
-                         "#line 9\n"
-                         "            .iv = TRAINER_PARTY_IVS(31, 31, 31, 31, 31, 31),\n"
-                         "#line 9\n"
-                         "            .ability = ABILITY_NONE,\n"
-                         "#line 9\n"
-                         "            .lvl = 100,\n"
-                         "#line 10\n"
-                         "            .ball = ITEM_NONE,\n"
-                         "#line 11\n"
-                         "            .nature = NATURE_NONE,\n"
-                         "#line 12\n"
-                         "            .isShiny = FALSE,\n"
-                         "            .overdriveLevel = MAX_OVERDRIVE_LEVEL,\n"
-                         "            },\n");
+    EXPECT_EQ(member(c),
+              "            {\n"
+              "#line 8\n"
+              "            .species = SPECIES_FLINTMOLE,\n"
+              "#line 8\n"
+              "            .gender = TRAINER_BEAST_MALE,\n"
+              "#line 9\n"
+              "            .iv = TRAINER_PARTY_IVS(31, 31, 31, 31, 31, 31),\n"
+              "#line 9\n"
+              "            .ability = ABILITY_NONE,\n"
+              "#line 9\n"
+              "            .lvl = 100,\n"
+              "#line 10\n"
+              "            .ball = ITEM_NONE,\n"
+              "#line 11\n"
+              "            .nature = NATURE_NONE,\n"
+              "#line 12\n"
+              "            .isShiny = FALSE,\n"
+              "            .overdriveLevel = MAX_OVERDRIVE_LEVEL,\n"
+              "            },\n");
 }
 
 // Any Overdrive setting marks the member to use Overdrive and hides its Aura type.

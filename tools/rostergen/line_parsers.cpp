@@ -34,7 +34,7 @@ bool parse_nature(Parser *p, Token *key, Token *value)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool parse_section(Parser *p, Token *section)
 {

@@ -23,7 +23,8 @@ std::string shown(const Token &t)
 }
 
 // Checks what every line parser promises about the cursor and the error fields.
-void expect_outcome(const Parser &before, const Parser &after, bool ok, const char *error, int32_t error_column)
+void expect_outcome(const Parser &before, const Parser &after, bool ok, const char *error,
+                    int32_t error_column)
 {
     if (ok) {
         EXPECT_EQ(after.location.line, before.location.line + 1);
@@ -172,7 +173,8 @@ TEST(ParseCritterHeader, TellsNicknameSpeciesAndGenderApart)
         {"Foo @ Ab Cd\n", true, "-", "Foo", "-", "Ab Cd", nullptr, 0},
         {"Foo(M)@X\n", true, "-", "Foo", "M", "X", nullptr, 0},
         {"Foo ( M)\n", true, "Foo", " M", "-", "-", nullptr, 0},
-        {"Dr. Brine-Z: \xc3\xa9 (F) @ Acorn  \n", true, "-", "Dr. Brine-Z: \xc3\xa9", "F", "Acorn", nullptr, 0},
+        {"Dr. Brine-Z: \xc3\xa9 (F) @ Acorn  \n", true, "-", "Dr. Brine-Z: \xc3\xa9", "F", "Acorn", nullptr,
+         0},
         {"Foo (Bar\n", false, "", "", "", "", "expected ')'", 9},
         {"Foo (Bar )\n", false, "", "", "", "", "expected ')'", 9},
         {"Foo ()\n", false, "", "", "", "", "expected species or gender", 6},
@@ -205,4 +207,4 @@ TEST(ParseCritterHeader, TellsNicknameSpeciesAndGenderApart)
     }
 }
 
-} // namespace
+}  // namespace

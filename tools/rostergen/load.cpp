@@ -44,7 +44,7 @@ bool read_file(FILE *f, const char *operand, char **buffer, int32_t *size)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool read_stream(FILE *in, const char *label, int32_t max_capacity, char **buffer, int32_t *size)
 {

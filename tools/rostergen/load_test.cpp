@@ -40,15 +40,9 @@ struct StreamCase {
 TEST_F(LoadSource, StreamsAreReadWholeWhileTheBufferMayGrow)
 {
     const StreamCase cases[] = {
-        {0, INT32_MAX, true},
-        {1, INT32_MAX, true},
-        {4095, INT32_MAX, true},
-        {4096, INT32_MAX, true},
-        {4097, INT32_MAX, true},
-        {100000, INT32_MAX, true},
-        {9215, 10000, true},
-        {9216, 10000, false},
-        {9216, 13824, true},
+        {0, INT32_MAX, true},    {1, INT32_MAX, true},    {4095, INT32_MAX, true},
+        {4096, INT32_MAX, true}, {4097, INT32_MAX, true}, {100000, INT32_MAX, true},
+        {9215, 10000, true},     {9216, 10000, false},    {9216, 13824, true},
     };
     for (const StreamCase &c : cases) {
         SCOPED_TRACE(std::to_string(c.length) + " bytes, at most " + std::to_string(c.max_capacity));
@@ -142,4 +136,4 @@ TEST_F(LoadSource, FifoIsReadAsAStream)
     release_source(&source);
 }
 
-} // namespace
+}  // namespace

@@ -120,8 +120,8 @@ static void apply_defaults(Parser *p, const Parsed *parsed, Critter *critter, bo
 
 static bool is_move_byte(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == ','
-        || c == '-' || c == ' ';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == ',' || c == '-' || c == ' ';
 }
 
 // Reads one "- Move" line. A malformed line is left unread; the empty-line check after

@@ -184,123 +184,128 @@ TEST(MemberBlock, ReportsEachErrorAtItsPosition)
 {
     const DiagnosticCase cases[] = {
         {"fifth move", head + "Alpha\n- A\n- B\n- C\n- D\n- E\n",
-            "t.src:10: error: expected empty line\n"
-            "t.src:10: - E\n"
-            "          ^\n"
-            , 1},
+         "t.src:10: error: expected empty line\n"
+         "t.src:10: - E\n"
+         "          ^\n",
+         1},
         {"malformed move", head + "Alpha\n- Lion's Roar\n",
-            "t.src:6: error: expected empty line\n"
-            "t.src:6: - Lion's Roar\n"
-            "         ^\n"
-            , 1},
+         "t.src:6: error: expected empty line\n"
+         "t.src:6: - Lion's Roar\n"
+         "         ^\n",
+         1},
         {"member header right after moves", head + "Alpha\n- Jab\nBeta\n",
-            "t.src:7: error: expected empty line\n"
-            "t.src:7: Beta\n"
-            "         ^\n"
-            , 1},
+         "t.src:7: error: expected empty line\n"
+         "t.src:7: Beta\n"
+         "         ^\n",
+         1},
         {"last move line without newline", head + "Alpha\n- Jab",
-            "t.src:6: error: expected empty line\n"
-            "t.src:6: - Jab\n"
-            "         ^\n"
-            , 0},
+         "t.src:6: error: expected empty line\n"
+         "t.src:6: - Jab\n"
+         "         ^\n",
+         0},
         {"last member header without newline", head + "Alpha",
-            "t.src:5: error: unexpected character in Critter header\n"
-            "t.src:5: Alpha\n"
-            "              ^\n"
-            , 0},
+         "t.src:5: error: unexpected character in Critter header\n"
+         "t.src:5: Alpha\n"
+         "              ^\n",
+         0},
         {"nature twice", head + "Alpha\nJolly Nature\nNature: Calm\n",
-            "t.src:7: error: duplicate 'Nature'\n"
-            "t.src:7: Nature: Calm\n"
-            "         ^\n"
-            , 0},
+         "t.src:7: error: duplicate 'Nature'\n"
+         "t.src:7: Nature: Calm\n"
+         "         ^\n",
+         0},
         {"bare nature after nature", head + "Alpha\nNature: Calm\nJolly Nature\n",
-            "t.src:7: error: duplicate 'Nature'\n"
-            "t.src:7: Jolly Nature\n"
-            "         ^\n"
-            , 0},
+         "t.src:7: error: duplicate 'Nature'\n"
+         "t.src:7: Jolly Nature\n"
+         "         ^\n",
+         0},
         {"unknown member key", head + "Alpha\nEvs: 1 HP\n",
-            "t.src:6: error: expected one of 'EVs', 'IVs', 'Ability', 'Level', 'Ball', 'Happiness', 'Nature', 'Shiny', 'Overdrive Level', 'Colossus', or 'Aura Type'\n"
-            "t.src:6: Evs: 1 HP\n"
-            "         ^\n"
-            , 0},
+         "t.src:6: error: expected one of 'EVs', 'IVs', 'Ability', 'Level', 'Ball', 'Happiness', 'Nature', "
+         "'Shiny', 'Overdrive Level', 'Colossus', or 'Aura Type'\n"
+         "t.src:6: Evs: 1 HP\n"
+         "         ^\n",
+         0},
         {"bad shiny", head + "Alpha\nShiny: yes\n",
-            "t.src:6: error: invalid boolean\n"
-            "t.src:6: Shiny: yes\n"
-            "                ^\n"
-            , 0},
+         "t.src:6: error: invalid boolean\n"
+         "t.src:6: Shiny: yes\n"
+         "                ^\n",
+         0},
         {"bad level", head + "Alpha\nLevel: 5x\n",
-            "t.src:6: error: invalid integer\n"
-            "t.src:6: Level: 5x\n"
-            "                ^\n"
-            , 0},
+         "t.src:6: error: invalid integer\n"
+         "t.src:6: Level: 5x\n"
+         "                ^\n",
+         0},
         {"happiness too large", head + "Alpha\nHappiness: 99999999999\n",
-            "t.src:6: error: integer too large\n"
-            "t.src:6: Happiness: 99999999999\n"
-            "                    ^\n"
-            , 0},
+         "t.src:6: error: integer too large\n"
+         "t.src:6: Happiness: 99999999999\n"
+         "                    ^\n",
+         0},
         {"bad evs", head + "Alpha\nEVs: 252 hp\n",
-            "t.src:6: error: expected 'HP', 'Atk', 'Def', 'SpA', 'SpD', or 'Spe'\n"
-            "t.src:6: EVs: 252 hp\n"
-            "                  ^\n"
-            , 0},
+         "t.src:6: error: expected 'HP', 'Atk', 'Def', 'SpA', 'SpD', or 'Spe'\n"
+         "t.src:6: EVs: 252 hp\n"
+         "                  ^\n",
+         0},
         {"bad tags", head + "Alpha\nTags: A / / B\n",
-            "t.src:6: error: expected identifier\n"
-            "t.src:6: Tags: A / / B\n"
-            "                   ^\n"
-            , 0},
+         "t.src:6: error: expected identifier\n"
+         "t.src:6: Tags: A / / B\n"
+         "                   ^\n",
+         0},
         {"bad gender mark", head + "Alpha (X)\n",
-            "t.src:5: error: invalid gender\n"
-            "t.src:5: Alpha (X)\n"
-            "                ^\n"
-            , 0},
+         "t.src:5: error: invalid gender\n"
+         "t.src:5: Alpha (X)\n"
+         "                ^\n",
+         0},
         {"level explicit", "#pragma rostergen level explicit\n" + head + "Alpha\n\nBeta\nLevel: 5\n",
-            "t.src:7: error: expected 'Level' before moves\n"
-            "t.src:7: \n"
-            "         ^\n"
-            , 0},
+         "t.src:7: error: expected 'Level' before moves\n"
+         "t.src:7: \n"
+         "         ^\n",
+         0},
         {"ivs explicit without ivs", "#pragma rostergen ivs explicit\n" + head + "Alpha\n- Jab\n",
-            "t.src:7: error: expected 'IVs' before moves\n"
-            "t.src:7: - Jab\n"
-            "         ^\n"
-            , 0},
-        {"ivs explicit with some ivs", "#pragma rostergen ivs explicit\n" + head + "Alpha\nIVs: 31 HP / 31 Atk\n",
-            "t.src:7: error: expected all of 'HP', 'Atk', 'Def', 'SpA', 'SpD', and 'Spe'\n"
-            "t.src:7: IVs: 31 HP / 31 Atk\n"
-            "                            ^\n"
-            , 0},
+         "t.src:7: error: expected 'IVs' before moves\n"
+         "t.src:7: - Jab\n"
+         "         ^\n",
+         0},
+        {"ivs explicit with some ivs",
+         "#pragma rostergen ivs explicit\n" + head + "Alpha\nIVs: 31 HP / 31 Atk\n",
+         "t.src:7: error: expected all of 'HP', 'Atk', 'Def', 'SpA', 'SpD', and 'Spe'\n"
+         "t.src:7: IVs: 31 HP / 31 Atk\n"
+         "                            ^\n",
+         0},
         {"no party", head,
-            "t.src:5: error: expected nickname or species\n"
-            "t.src:5: \n"
-            "         ^\n"
-            , 0},
+         "t.src:5: error: expected nickname or species\n"
+         "t.src:5: \n"
+         "         ^\n",
+         0},
         {"no party before the next section", head + "=== TRAINER_B ===\nName: A\nPic: B\n\nAlpha\n",
-            "t.src:5: error: expected nickname or species\n"
-            "t.src:5: === TRAINER_B ===\n"
-            "         ^\n"
-            , 1},
+         "t.src:5: error: expected nickname or species\n"
+         "t.src:5: === TRAINER_B ===\n"
+         "         ^\n",
+         1},
         {"no party, NONE trainer", "=== TRAINER_NONE ===\nName: A\nPic: B\n\n", "", 1},
         {"no party, id _NONE", "=== _NONE ===\nName: A\nPic: B\n\n", "", 1},
         {"no party, id NONE", "=== NONE ===\nName: A\nPic: B\n\n",
-            "t.src:5: error: expected nickname or species\n"
-            "t.src:5: \n"
-            "         ^\n"
-            , 0},
+         "t.src:5: error: expected nickname or species\n"
+         "t.src:5: \n"
+         "         ^\n",
+         0},
         {"bad first member header", head + "Alpha (Beta\n",
-            "t.src:5: error: expected ')'\n"
-            "t.src:5: Alpha (Beta\n"
-            "                    ^\n"
-            , 0},
-        {"pool larger than the party", "=== TRAINER_A ===\nName: A\nPic: B\nParty Size: 3\n\nAlpha\n\nBeta\n\n" + head + "Gamma\n",
-            "t.src:10: error: partySize larger than supplied pool\n"
-            "t.src:10: === TRAINER_A ===\n"
-            "          ^\n"
-            , 2},
-        {"pool larger than the party at the end", "=== TRAINER_A ===\nName: A\nPic: B\nParty Size: 2\n\nAlpha\n",
-            "t.src:7: error: partySize larger than supplied pool\n"
-            "t.src:7: \n"
-            "         ^\n"
-            , 1},
-        {"pool the size of the party", "=== TRAINER_A ===\nName: A\nPic: B\nParty Size: 2\n\nAlpha\n\nBeta\n", "", 1},
+         "t.src:5: error: expected ')'\n"
+         "t.src:5: Alpha (Beta\n"
+         "                    ^\n",
+         0},
+        {"pool larger than the party",
+         "=== TRAINER_A ===\nName: A\nPic: B\nParty Size: 3\n\nAlpha\n\nBeta\n\n" + head + "Gamma\n",
+         "t.src:10: error: partySize larger than supplied pool\n"
+         "t.src:10: === TRAINER_A ===\n"
+         "          ^\n",
+         2},
+        {"pool larger than the party at the end",
+         "=== TRAINER_A ===\nName: A\nPic: B\nParty Size: 2\n\nAlpha\n",
+         "t.src:7: error: partySize larger than supplied pool\n"
+         "t.src:7: \n"
+         "         ^\n",
+         1},
+        {"pool the size of the party", "=== TRAINER_A ===\nName: A\nPic: B\nParty Size: 2\n\nAlpha\n\nBeta\n",
+         "", 1},
     };
     expect_diagnostics(cases);
 }

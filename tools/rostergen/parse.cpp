@@ -139,8 +139,8 @@ void parse(Parser *parser, Parsed *parsed)
     for (;;) {
         if (parsed->trainers_n == trainer_slots) {
             trainer_slots *= 2;
-            Trainer *trainers_ = static_cast<Trainer *>(
-                grow_big_block(parsed->trainers, parsed->trainers_n * sizeof(Trainer), trainer_slots * sizeof(Trainer)));
+            Trainer *trainers_ = static_cast<Trainer *>(grow_big_block(
+                parsed->trainers, parsed->trainers_n * sizeof(Trainer), trainer_slots * sizeof(Trainer)));
             assert(trainers_);
             parsed->trainers = trainers_;
         }
@@ -165,8 +165,8 @@ void parse(Parser *parser, Parsed *parsed)
         trainer->id = token_string(id);
         trainer->id_line = id.location.line;
 
-        bool party_ended = parse_trainer_block(parser, trainer, &marked)
-            && parse_party(parser, parsed, &critter_slots, trainer, &marked);
+        bool party_ended = parse_trainer_block(parser, trainer, &marked) &&
+                           parse_party(parser, parsed, &critter_slots, trainer, &marked);
         if (party_ended)
             check_party_size(parser, trainer);
         if (!party_ended || marked) {

@@ -18,128 +18,132 @@ TEST(Parse, ShowsEveryErrorAndRecovers)
 {
     const DiagnosticCase cases[] = {
         {"pragma without rostergen", "#pragma foo ivs explicit\n" + trainer("TRAINER_A"),
-            "t.src:1: error: expected 'rostergen'\n"
-            "t.src:1: #pragma foo ivs explicit\n"
-            "                 ^\n"
-            "t.src:1: error: expected '==='\n"
-            "t.src:1: #pragma foo ivs explicit\n"
-            "         ^\n"
-            , 1},
+         "t.src:1: error: expected 'rostergen'\n"
+         "t.src:1: #pragma foo ivs explicit\n"
+         "                 ^\n"
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: #pragma foo ivs explicit\n"
+         "         ^\n",
+         1},
         {"pragma alone", "#pragma\n" + trainer("TRAINER_A"),
-            "t.src:1: error: expected 'rostergen'\n"
-            "t.src:1: #pragma\n"
-            "                ^\n"
-            "t.src:1: error: expected '==='\n"
-            "t.src:1: #pragma\n"
-            "         ^\n"
-            , 1},
+         "t.src:1: error: expected 'rostergen'\n"
+         "t.src:1: #pragma\n"
+         "                ^\n"
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: #pragma\n"
+         "         ^\n",
+         1},
         {"pragma without a name", "#pragma  rostergen\t\n" + trainer("TRAINER_A"),
-            "t.src:1: error: expected identifier\n"
-            "t.src:1: #pragma  rostergen\t\n"
-            "                           \t^\n"
-            "t.src:1: error: expected '==='\n"
-            "t.src:1: #pragma  rostergen\t\n"
-            "         ^\n"
-            , 1},
-        {"level pragma twice", "#pragma rostergen level 5\n#pragma rostergen level 7\n" + trainer("TRAINER_A"),
-            "t.src:2: error: duplicate #pragma rostergen level\n"
-            "t.src:2: #pragma rostergen level 7\n"
-            "                                ^\n"
-            "t.src:2: error: expected '==='\n"
-            "t.src:2: #pragma rostergen level 7\n"
-            "         ^\n"
-            , 1},
+         "t.src:1: error: expected identifier\n"
+         "t.src:1: #pragma  rostergen\t\n"
+         "                           \t^\n"
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: #pragma  rostergen\t\n"
+         "         ^\n",
+         1},
+        {"level pragma twice",
+         "#pragma rostergen level 5\n#pragma rostergen level 7\n" + trainer("TRAINER_A"),
+         "t.src:2: error: duplicate #pragma rostergen level\n"
+         "t.src:2: #pragma rostergen level 7\n"
+         "                                ^\n"
+         "t.src:2: error: expected '==='\n"
+         "t.src:2: #pragma rostergen level 7\n"
+         "         ^\n",
+         1},
         {"ivs pragma twice",
-            "#pragma rostergen ivs explicit\n#pragma rostergen ivs explicit\n" +
-                trainer("TRAINER_A", "Alpha\nIVs: 1 HP / 1 Atk / 1 Def / 1 SpA / 1 SpD / 1 Spe"),
-            "t.src:2: error: duplicate #pragma rostergen ivs\n"
-            "t.src:2: #pragma rostergen ivs explicit\n"
-            "                              ^\n"
-            "t.src:2: error: expected '==='\n"
-            "t.src:2: #pragma rostergen ivs explicit\n"
-            "         ^\n"
-            , 1},
+         "#pragma rostergen ivs explicit\n#pragma rostergen ivs explicit\n" +
+             trainer("TRAINER_A", "Alpha\nIVs: 1 HP / 1 Atk / 1 Def / 1 SpA / 1 SpD / 1 Spe"),
+         "t.src:2: error: duplicate #pragma rostergen ivs\n"
+         "t.src:2: #pragma rostergen ivs explicit\n"
+         "                              ^\n"
+         "t.src:2: error: expected '==='\n"
+         "t.src:2: #pragma rostergen ivs explicit\n"
+         "         ^\n",
+         1},
         {"ivs pragma missing stats", "#pragma rostergen ivs 0 HP\n" + trainer("TRAINER_A"),
-            "t.src:1: error: expected all of 'HP', 'Atk', 'Def', 'SpA', 'SpD', and 'Spe'\n"
-            "t.src:1: #pragma rostergen ivs 0 HP\n"
-            "                                   ^\n"
-            "t.src:1: error: expected '==='\n"
-            "t.src:1: #pragma rostergen ivs 0 HP\n"
-            "         ^\n"
-            , 1},
+         "t.src:1: error: expected all of 'HP', 'Atk', 'Def', 'SpA', 'SpD', and 'Spe'\n"
+         "t.src:1: #pragma rostergen ivs 0 HP\n"
+         "                                   ^\n"
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: #pragma rostergen ivs 0 HP\n"
+         "         ^\n",
+         1},
         {"unknown pragma", "#pragma rostergen colour 5\n" + trainer("TRAINER_A"),
-            "t.src:1: error: unknown pragma\n"
-            "t.src:1: #pragma rostergen colour 5\n"
-            "                           ^\n"
-            "t.src:1: error: expected '==='\n"
-            "t.src:1: #pragma rostergen colour 5\n"
-            "         ^\n"
-            , 1},
+         "t.src:1: error: unknown pragma\n"
+         "t.src:1: #pragma rostergen colour 5\n"
+         "                           ^\n"
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: #pragma rostergen colour 5\n"
+         "         ^\n",
+         1},
         {"level pragma not a number", "#pragma rostergen level 5x\n" + trainer("TRAINER_A"),
-            "t.src:1: error: invalid integer\n"
-            "t.src:1: #pragma rostergen level 5x\n"
-            "                                 ^\n"
-            "t.src:1: error: expected '==='\n"
-            "t.src:1: #pragma rostergen level 5x\n"
-            "         ^\n"
-            , 1},
+         "t.src:1: error: invalid integer\n"
+         "t.src:1: #pragma rostergen level 5x\n"
+         "                                 ^\n"
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: #pragma rostergen level 5x\n"
+         "         ^\n",
+         1},
         {"level pragma too large", "#pragma rostergen level 99999999999\n" + trainer("TRAINER_A"),
-            "t.src:1: error: integer too large\n"
-            "t.src:1: #pragma rostergen level 99999999999\n"
-            "                                 ^\n"
-            "t.src:1: error: expected '==='\n"
-            "t.src:1: #pragma rostergen level 99999999999\n"
-            "         ^\n"
-            , 1},
+         "t.src:1: error: integer too large\n"
+         "t.src:1: #pragma rostergen level 99999999999\n"
+         "                                 ^\n"
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: #pragma rostergen level 99999999999\n"
+         "         ^\n",
+         1},
         {"pragma on a last line without newline", "#pragma rostergen level 5",
-            "t.src:1: error: expected newline\n"
-            "t.src:1: #pragma rostergen level 5\n"
-            "                                  ^\n"
-            "t.src:1: error: expected '==='\n"
-            "t.src:1: #pragma rostergen level 5\n"
-            "         ^\n"
-            , 0},
+         "t.src:1: error: expected newline\n"
+         "t.src:1: #pragma rostergen level 5\n"
+         "                                  ^\n"
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: #pragma rostergen level 5\n"
+         "         ^\n",
+         0},
         {"pragma after the first section", trainer("TRAINER_A") + "\n#pragma rostergen level 5\n",
-            "t.src:7: error: expected '==='\n"
-            "t.src:7: #pragma rostergen level 5\n"
-            "         ^\n"
-            , 1},
+         "t.src:7: error: expected '==='\n"
+         "t.src:7: #pragma rostergen level 5\n"
+         "         ^\n",
+         1},
         {"last line of blanks without newline", "  ",
-            "t.src:1: error: expected '==='\n"
-            "t.src:1:   \n"
-            "         ^\n"
-            , 0},
+         "t.src:1: error: expected '==='\n"
+         "t.src:1:   \n"
+         "         ^\n",
+         0},
         {"stray line between trainers", trainer("TRAINER_A") + "\n!!\n" + trainer("TRAINER_B"),
-            "t.src:7: error: expected '==='\n"
-            "t.src:7: !!\n"
-            "         ^\n"
-            , 2},
+         "t.src:7: error: expected '==='\n"
+         "t.src:7: !!\n"
+         "         ^\n",
+         2},
         {"header without closing marks", "=== TRAINER_A\nName: A\n" + trainer("TRAINER_B"),
-            "t.src:1: error: expected '==='\n"
-            "t.src:1: === TRAINER_A\n"
-            "                      ^\n"
-            , 1},
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: === TRAINER_A\n"
+         "                      ^\n",
+         1},
         {"header reason from its own line", "=== TRAINER_A ===\nName: A\nPic: B\n\nAlpha\n- Jab\n\n!!\n",
-            "t.src:8: error: expected '==='\n"
-            "t.src:8: !!\n"
-            "         ^\n"
-            , 1},
-        {"line marker inside a section", "=== TRAINER_A ===\nName: A\nPic: B\n# 20\nAlpha\nLevel: 5\nLevel: 6\n",
-            "t.src:22: error: duplicate 'Level'\n"
-            "t.src:22: Level: 6\n"
-            "          ^\n"
-            , 0},
+         "t.src:8: error: expected '==='\n"
+         "t.src:8: !!\n"
+         "         ^\n",
+         1},
+        {"line marker inside a section",
+         "=== TRAINER_A ===\nName: A\nPic: B\n# 20\nAlpha\nLevel: 5\nLevel: 6\n",
+         "t.src:22: error: duplicate 'Level'\n"
+         "t.src:22: Level: 6\n"
+         "          ^\n",
+         0},
         // Recovery counts newlines itself, so the marker it skips renumbers nothing; the
         // excerpt walk does honour it and never meets line 7.
-        {"line marker skipped by recovery", "=== A\n# 50\nx: 1\n=== B ===\nName: A\nPic: B\nJunk: 1\n\nAlpha\n",
-            "t.src:1: error: expected '==='\n"
-            "t.src:1: === A\n"
-            "              ^\n"
-            "t.src:7: error: expected one of 'Name', 'Class', 'Pic', 'Gender', 'Music', 'Items', 'Double Battle', "
-            "'Difficulty', 'Party Size', 'Pool Rules', 'Pool Pick Functions', 'Pool Prune' or 'AI'\n"
-            "t.src:7: \n"
-            "         ^\n"
-            , 0},
+        {"line marker skipped by recovery",
+         "=== A\n# 50\nx: 1\n=== B ===\nName: A\nPic: B\nJunk: 1\n\nAlpha\n",
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: === A\n"
+         "              ^\n"
+         "t.src:7: error: expected one of 'Name', 'Class', 'Pic', 'Gender', 'Music', 'Items', 'Double "
+         "Battle', "
+         "'Difficulty', 'Party Size', 'Pool Rules', 'Pool Pick Functions', 'Pool Prune' or 'AI'\n"
+         "t.src:7: \n"
+         "         ^\n",
+         0},
         {"empty source", "", "", 0},
         {"only empty lines and a final marker", "\n  \n\t\n# 5", "", 0},
     };
@@ -148,10 +152,11 @@ TEST(Parse, ShowsEveryErrorAndRecovers)
 
 TEST(Parse, PragmasSetTheMemberDefaults)
 {
-    ParseRun run("#pragma rostergen level 50\n"
-                 "#pragma rostergen ivs 0 HP / 1 Atk / 2 Def / 3 SpA / 4 SpD / 5 Spe\n"
-                 "\n" +
-                 trainer("TRAINER_A"));
+    ParseRun run(
+        "#pragma rostergen level 50\n"
+        "#pragma rostergen ivs 0 HP / 1 Atk / 2 Def / 3 SpA / 4 SpD / 5 Spe\n"
+        "\n" +
+        trainer("TRAINER_A"));
     ASSERT_EQ(run.errors, "");
     EXPECT_EQ(run.parsed.level, 50);
     EXPECT_EQ(run.parsed.level_line, 1);
@@ -210,8 +215,8 @@ TEST(Parse, KeepsTrainersInSourceOrder)
 // kept one directly.
 TEST(Parse, DroppedTrainerGivesBackItsMembers)
 {
-    ParseRun run(trainer("TRAINER_A", "Alpha\n\nBeta") + "\n" + trainer("TRAINER_B", "Gamma\n\nDelta\nJunk: 1") +
-                 "\n" + trainer("TRAINER_C", "Epsilon"));
+    ParseRun run(trainer("TRAINER_A", "Alpha\n\nBeta") + "\n" +
+                 trainer("TRAINER_B", "Gamma\n\nDelta\nJunk: 1") + "\n" + trainer("TRAINER_C", "Epsilon"));
     ASSERT_EQ(run.parsed.trainers_n, 2);
     EXPECT_EQ(run.parsed.critters_n, 3);
     EXPECT_EQ(str(run.trainer(1).id), "TRAINER_C");

@@ -107,15 +107,15 @@ struct Trainer {
 
 struct Parsed {
     const Source *source;
-    Trainer *trainers;      // kept trainers in source order; owned, grown by doubling
+    Trainer *trainers;  // kept trainers in source order; owned, grown by doubling
     int32_t trainers_n;
-    Critter *critters;      // party members of the kept trainers, in source order; owned
+    Critter *critters;  // party members of the kept trainers, in source order; owned
     int32_t critters_n;
-    TagBlock *tag_blocks;   // the block tags are carved from, then the full ones; owned
-    int32_t ivs[NUM_STATS]; // default IVs, 31 each until the ivs pragma
+    TagBlock *tag_blocks;    // the block tags are carved from, then the full ones; owned
+    int32_t ivs[NUM_STATS];  // default IVs, 31 each until the ivs pragma
     int32_t ivs_line;
     bool ivs_explicit;
-    int32_t level;          // default level, 100 until the level pragma
+    int32_t level;  // default level, 100 until the level pragma
     int32_t level_line;
     bool level_explicit;
 };

@@ -9,7 +9,7 @@ namespace {
 struct IntegerCase {
     const char *buffer;  // the value is the first `length` bytes; the rest lies beyond it
     int32_t length;
-    const char *error;   // null when the value reads
+    const char *error;  // null when the value reads
     int32_t number;
 };
 

@@ -11,7 +11,7 @@
 
 struct Writer {
     FILE *file;
-    char *at;   // next free byte of buffer
+    char *at;  // next free byte of buffer
     char buffer[1 << 16];
 };
 
@@ -42,8 +42,7 @@ inline void fprint_bytes(Writer *w, const char *bytes, size_t n)
     w->at += n;
 }
 
-template <size_t N>
-inline void fprint_text(Writer *w, const char (&text)[N])
+template <size_t N> inline void fprint_text(Writer *w, const char (&text)[N])
 {
     fprint_bytes(w, text, N - 1);
 }

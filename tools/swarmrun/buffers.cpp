@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-void reserve(char **buffer, size_t *capacity, size_t needed, const char *failure) {
+void reserve(char **buffer, size_t *capacity, size_t needed, const char *failure)
+{
     if (needed < *capacity)
         return;
     size_t doubled = *capacity > 0 ? *capacity * 2 : initial_buffer_capacity;
@@ -18,7 +19,8 @@ void reserve(char **buffer, size_t *capacity, size_t needed, const char *failure
     *capacity = grown;
 }
 
-void append(TextBuffer &text, const char *bytes, size_t size) {
+void append(TextBuffer &text, const char *bytes, size_t size)
+{
     if (size == 0)
         return;
     reserve(&text.data, &text.capacity, text.size + size, "realloc text failed");
@@ -26,7 +28,8 @@ void append(TextBuffer &text, const char *bytes, size_t size) {
     text.size += size;
 }
 
-void fprint_text(FILE *out, TextBuffer &text) {
+void fprint_text(FILE *out, TextBuffer &text)
+{
     if (text.size > 0)
         fwrite(text.data, 1, text.size, out);
     text.size = 0;

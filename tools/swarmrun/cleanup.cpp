@@ -21,12 +21,15 @@ static sigset_t runner_wait_mask;
 // SIGCHLD only has to wake wait_for_runner; its arrival is the whole message.
 static void note_child(int) {}
 
-void exit2(int) {
+void exit2(int)
+{
     interrupted = 1;
 }
 
-static void exit_if_interrupted() {
-    if (interrupted) exit(2);
+static void exit_if_interrupted()
+{
+    if (interrupted)
+        exit(2);
 }
 
 // The signals that end the run. Beside SIGINT and SIGTERM, a closed terminal (SIGHUP) or a
@@ -36,7 +39,8 @@ static void exit_if_interrupted() {
 constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 static sigset_t ending_signals;
 
-void register_cleanup() {
+void register_cleanup()
+{
     atexit(unlink_roms);
 
     // No SA_RESTART: a signal ends the wait it arrives in.
@@ -47,7 +51,8 @@ void register_cleanup() {
     for (int ending : handled_signals) {
         struct sigaction inherited;
         sigaction(ending, nullptr, &inherited);
-        if (inherited.sa_handler == SIG_IGN && (ending == SIGHUP || ending == SIGPIPE)) continue;
+        if (inherited.sa_handler == SIG_IGN && (ending == SIGHUP || ending == SIGPIPE))
+            continue;
         sigaction(ending, &action, nullptr);
         sigaddset(&ending_signals, ending);
     }
@@ -60,34 +65,43 @@ void register_cleanup() {
 
     runner_wait_mask = original_mask;
     for (int ending : handled_signals)
-        if (sigismember(&ending_signals, ending)) sigdelset(&runner_wait_mask, ending);
+        if (sigismember(&ending_signals, ending))
+            sigdelset(&runner_wait_mask, ending);
     sigdelset(&runner_wait_mask, SIGCHLD);
     output_wait_mask = runner_wait_mask;
     sigaddset(&output_wait_mask, SIGCHLD);
 }
 
-void restore_signals_in_child() {
+void restore_signals_in_child()
+{
     for (int ending : handled_signals)
-        if (sigismember(&ending_signals, ending)) signal(ending, SIG_DFL);
+        if (sigismember(&ending_signals, ending))
+            signal(ending, SIG_DFL);
     signal(SIGCHLD, SIG_DFL);
     sigprocmask(SIG_SETMASK, &original_mask, nullptr);
 }
 
-int wait_for_output(pollfd *fds, nfds_t count) {
+int wait_for_output(pollfd *fds, nfds_t count)
+{
     for (;;) {
         int ready = ppoll(fds, count, nullptr, &output_wait_mask);
         exit_if_interrupted();
-        if (ready >= 0) return ready;
-        if (errno != EINTR) die("poll failed");
+        if (ready >= 0)
+            return ready;
+        if (errno != EINTR)
+            die("poll failed");
     }
 }
 
-int wait_for_runner(pid_t pid) {
+int wait_for_runner(pid_t pid)
+{
     for (;;) {
         int status;
         pid_t ended = waitpid(pid, &status, WNOHANG);
-        if (ended < 0) die("waitpid runners[i] failed");
-        if (ended == pid) return status;
+        if (ended < 0)
+            die("waitpid runners[i] failed");
+        if (ended == pid)
+            return status;
         // SIGCHLD stays blocked until sigsuspend, so a child ending after the waitpid
         // above still wakes it.
         sigsuspend(&runner_wait_mask);
@@ -95,24 +109,29 @@ int wait_for_runner(pid_t pid) {
     }
 }
 
-static void end_runners() {
+static void end_runners()
+{
     for (uint32_t i = 0; i < nrunners; i++)
-        if (runners[i].pid > 0) kill(runners[i].pid, SIGTERM);
+        if (runners[i].pid > 0)
+            kill(runners[i].pid, SIGTERM);
     for (uint32_t i = 0; i < nrunners; i++)
         if (runners[i].pid > 0)
             while (waitpid(runners[i].pid, nullptr, 0) < 0 && errno == EINTR) {
             }
 }
 
-void unlink_roms() {
+void unlink_roms()
+{
     end_runners();
     for (uint32_t i = 0; i < nrunners; i++) {
         const char *path = runners[i].rom_path;
-        if (path[0] == '\0' || unlink(path) == 0) continue;
+        if (path[0] == '\0' || unlink(path) == 0)
+            continue;
         int unlink_errno = errno;
         // A child that failed or was ended before creating its copy leaves nothing to remove.
         int still_there = open(path, O_RDONLY | O_CLOEXEC);
-        if (still_there < 0) continue;
+        if (still_there < 0)
+            continue;
         close(still_there);
         errno = unlink_errno;
         perror("unlink rom_path failed");

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-void die(const char *what) {
+void die(const char *what)
+{
     perror(what);
     exit(2);
 }

@@ -10,13 +10,15 @@
 
 namespace {
 
-FILE *sink() {
+FILE *sink()
+{
     static FILE *null_device = fopen("/dev/null", "w");
     return null_device;
 }
 
 // "GBA Debug: :" followed by N or L and 256 bytes or more before the line feed.
-bool has_overlong_field(const char *text, size_t size) {
+bool has_overlong_field(const char *text, size_t size)
+{
     constexpr char prefix[] = "GBA Debug: :";
     constexpr size_t prefix_size = sizeof prefix - 1;
     while (const char *feed = static_cast<const char *>(memchr(text, '\n', size))) {
@@ -33,7 +35,8 @@ bool has_overlong_field(const char *text, size_t size) {
 
 }  // namespace
 
-int fuzz_build_symbol_table(const uint8_t *data, size_t size) {
+int fuzz_build_symbol_table(const uint8_t *data, size_t size)
+{
     build_symbol_table(data, size);
     // Reading every name proves it ends inside the image; the search must find every start.
     volatile size_t name_bytes = 0;
@@ -48,10 +51,11 @@ int fuzz_build_symbol_table(const uint8_t *data, size_t size) {
     return 0;
 }
 
-int fuzz_fprint_buffer(const uint8_t *data, size_t size) {
+int fuzz_fprint_buffer(const uint8_t *data, size_t size)
+{
     static Symbol symbols[] = {
-        {"gWorkRam", 0x2000000, 0x10},  {"gIwram", 0x3000000, 0x8000}, {"gOam", 0x7000000, 4},
-        {"Start", 0x8000000, 0x100},    {"Overlap", 0x8000080, 0x100}, {"Last", 0xffffff00, 0x100},
+        {"gWorkRam", 0x2000000, 0x10}, {"gIwram", 0x3000000, 0x8000}, {"gOam", 0x7000000, 4},
+        {"Start", 0x8000000, 0x100},   {"Overlap", 0x8000080, 0x100}, {"Last", 0xffffff00, 0x100},
     };
     SymbolTable saved = symbol_table;
     symbol_table = {symbols, sizeof symbols / sizeof symbols[0]};
@@ -60,7 +64,8 @@ int fuzz_fprint_buffer(const uint8_t *data, size_t size) {
     return 0;
 }
 
-int fuzz_handle_read(const uint8_t *data, size_t size) {
+int fuzz_handle_read(const uint8_t *data, size_t size)
+{
     const char *stream = reinterpret_cast<const char *>(data);
     if (has_overlong_field(stream, size))
         return 0;

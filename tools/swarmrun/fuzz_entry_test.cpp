@@ -15,9 +15,13 @@ namespace {
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
-const uint8_t *bytes(const std::string &text) { return reinterpret_cast<const uint8_t *>(text.data()); }
+const uint8_t *bytes(const std::string &text)
+{
+    return reinterpret_cast<const uint8_t *>(text.data());
+}
 
-std::vector<uint8_t> noise(size_t size, unsigned seed) {
+std::vector<uint8_t> noise(size_t size, unsigned seed)
+{
     std::mt19937 generator(seed);
     std::vector<uint8_t> data(size);
     for (uint8_t &byte : data)
@@ -25,7 +29,8 @@ std::vector<uint8_t> noise(size_t size, unsigned seed) {
     return data;
 }
 
-TEST(FuzzEntryTest, SymbolTableEntryOnTheRomItsCutsAndNoise) {
+TEST(FuzzEntryTest, SymbolTableEntryOnTheRomItsCutsAndNoise)
+{
     std::ifstream file(TESTROM_ELF, std::ios::binary);
     std::vector<uint8_t> rom(std::istreambuf_iterator<char>(file), {});
     ASSERT_GT(rom.size(), 52u);
@@ -43,11 +48,14 @@ TEST(FuzzEntryTest, SymbolTableEntryOnTheRomItsCutsAndNoise) {
     EXPECT_EQ(symbol_table.symbols, nullptr);
 }
 
-TEST(FuzzEntryTest, FilterEntryOnPatternFragments) {
-    for (const std::string &text :
-         {std::string(), std::string("<0x"), std::string("<0x8000080>"),
-          std::string("<0xfffff00> <0x-000001> <0x  0x10> <0x7fffffff"),
-          std::string("<0x8000\0""00>", 11), std::string(4000, '<')}) {
+TEST(FuzzEntryTest, FilterEntryOnPatternFragments)
+{
+    for (const std::string &text : {std::string(), std::string("<0x"), std::string("<0x8000080>"),
+                                    std::string("<0xfffff00> <0x-000001> <0x  0x10> <0x7fffffff"),
+                                    std::string("<0x8000\0"
+                                                "00>",
+                                                11),
+                                    std::string(4000, '<')}) {
         EXPECT_EQ(fuzz_fprint_buffer(bytes(text), text.size()), 0) << text;
     }
     std::vector<uint8_t> data = noise(4096, 1);
@@ -55,7 +63,8 @@ TEST(FuzzEntryTest, FilterEntryOnPatternFragments) {
     EXPECT_EQ(symbol_table.symbols, nullptr);
 }
 
-TEST(FuzzEntryTest, ProtocolEntryGrowsItsSmallBuffers) {
+TEST(FuzzEntryTest, ProtocolEntryGrowsItsSmallBuffers)
+{
     std::string long_line(100, 'p');
     std::string stream = "GBA Debug: :N" + std::string(255, 'n') + "\n" + long_line +
                          "\nGBA: held\nGBA Debug: :F" + long_line + "\ntail";
@@ -65,7 +74,8 @@ TEST(FuzzEntryTest, ProtocolEntryGrowsItsSmallBuffers) {
               long_line + "\n[07] " + std::string(255, 'n') + ": " + long_line + "\nheld\n");
 }
 
-TEST(FuzzEntryTest, ProtocolEntrySkipsStreamsThatWouldEndTheProgram) {
+TEST(FuzzEntryTest, ProtocolEntrySkipsStreamsThatWouldEndTheProgram)
+{
     for (char code : {'N', 'L'}) {
         std::string stream = "x\nGBA Debug: :" + std::string(1, code) + std::string(256, 'n') + "\n";
         CaptureStdout();

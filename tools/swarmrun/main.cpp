@@ -11,7 +11,8 @@
 #include "state.h"
 #include "symbols.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     check_usage(argc, argv);
     terminal_mode = choose_terminal_mode(isatty(STDOUT_FILENO), getenv("MAKE_TERMOUT"));
     set_stdout_buffering(terminal_mode);

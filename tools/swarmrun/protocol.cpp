@@ -18,19 +18,21 @@ constexpr size_t debug_prefix_size = sizeof debug_prefix - 1;
 constexpr size_t code_offset = debug_prefix_size + 1;
 constexpr size_t payload_offset = code_offset + 1;
 
-bool starts_with(const char *line, size_t size, const char *prefix, size_t prefix_size) {
+bool starts_with(const char *line, size_t size, const char *prefix, size_t prefix_size)
+{
     return size >= prefix_size && memcmp(line, prefix, prefix_size) == 0;
 }
 
-void hold_back(Runner &runner, const char *text, size_t size) {
+void hold_back(Runner &runner, const char *text, size_t size)
+{
     size_t held = runner.output_buffer_size + size;
-    reserve(&runner.output_buffer, &runner.output_buffer_capacity, held,
-            "realloc output_buffer failed");
+    reserve(&runner.output_buffer, &runner.output_buffer_capacity, held, "realloc output_buffer failed");
     memcpy(runner.output_buffer + runner.output_buffer_size, text, size);
     runner.output_buffer_size = held;
 }
 
-void set_field(char *field, const char *payload, size_t size, const char *too_long) {
+void set_field(char *field, const char *payload, size_t size, const char *too_long)
+{
     if (size >= name_capacity) {
         fputs(too_long, stderr);
         exit(2);
@@ -39,7 +41,8 @@ void set_field(char *field, const char *payload, size_t size, const char *too_lo
     field[size] = '\0';
 }
 
-void list_test(TestList &list, int32_t *tally, const Runner &runner) {
+void list_test(TestList &list, int32_t *tally, const Runner &runner)
+{
     if (*tally < max_listed_tests) {
         strcpy(list.test_names[*tally], runner.test_name);
         strcpy(list.filename_lines[*tally], runner.filename_line);
@@ -52,7 +55,8 @@ void list_test(TestList &list, int32_t *tally, const Runner &runner) {
 TextBuffer result_text;
 
 // "[%0*d] %s: " with runners_digits, the index and the test's name.
-void append_result_prefix(int index, const char *test_name) {
+void append_result_prefix(int index, const char *test_name)
+{
     // The index is below 32 and runners_digits at most 2.
     char number[16];
     int number_size = snprintf(number, sizeof number, "[%0*d] ", runners_digits, index);
@@ -61,7 +65,8 @@ void append_result_prefix(int index, const char *test_name) {
     append(result_text, ": ", 2);
 }
 
-void report_result(int index, Runner &runner, const char *payload, size_t size) {
+void report_result(int index, Runner &runner, const char *payload, size_t size)
+{
     ++runner.total;
     append_result_prefix(index, runner.test_name);
     append(result_text, payload, size);
@@ -72,7 +77,8 @@ void report_result(int index, Runner &runner, const char *payload, size_t size) 
 }
 
 // A line that starts with debug_prefix and a colon; size counts its line feed.
-void handle_protocol_line(int index, Runner &runner, const char *line, size_t size) {
+void handle_protocol_line(int index, Runner &runner, const char *line, size_t size)
+{
     const char *payload = line + payload_offset;
     size_t payload_size = size - payload_offset;
     switch (line[code_offset]) {
@@ -82,14 +88,24 @@ void handle_protocol_line(int index, Runner &runner, const char *line, size_t si
     case 'L':
         set_field(runner.filename_line, payload, payload_size - 1, "filename_line too long\n");
         return;
-    case 'P': ++runner.passed; break;
-    case 'K': ++runner.known_failing; break;
-    case 'T': ++runner.to_do; break;
+    case 'P':
+        ++runner.passed;
+        break;
+    case 'K':
+        ++runner.known_failing;
+        break;
+    case 'T':
+        ++runner.to_do;
+        break;
     case 'U':
         list_test(runner.known_failing_passing_tests, &runner.known_failing_passing, runner);
         break;
-    case 'A': list_test(runner.assumptions_failed_tests, &runner.assumptions_failed, runner); break;
-    case 'F': list_test(runner.failed_tests, &runner.failed, runner); break;
+    case 'A':
+        list_test(runner.assumptions_failed_tests, &runner.assumptions_failed, runner);
+        break;
+    case 'F':
+        list_test(runner.failed_tests, &runner.failed, runner);
+        break;
     default:
         hold_back(runner, line + debug_prefix_size, size - debug_prefix_size);
         return;
@@ -97,13 +113,15 @@ void handle_protocol_line(int index, Runner &runner, const char *line, size_t si
     report_result(index, runner, payload, payload_size);
 }
 
-bool is_plain(const char *line, size_t size) {
+bool is_plain(const char *line, size_t size)
+{
     return !starts_with(line, size, log_prefix, log_prefix_size) &&
            !starts_with(line, size, debug_prefix, debug_prefix_size);
 }
 
 // A line that is not plain: held back, or a protocol line.
-void handle_line(int index, Runner &runner, const char *line, size_t size) {
+void handle_line(int index, Runner &runner, const char *line, size_t size)
+{
     if (starts_with(line, size, log_prefix, log_prefix_size))
         hold_back(runner, line + log_prefix_size, size - log_prefix_size);
     // The line feed ends the line, so a colon here leaves room for the code byte.
@@ -115,7 +133,8 @@ void handle_line(int index, Runner &runner, const char *line, size_t size) {
 
 }  // namespace
 
-void handle_read(int index, Runner &runner) {
+void handle_read(int index, Runner &runner)
+{
     const char *line = runner.input_buffer;
     size_t remaining = runner.input_buffer_size;
     // Plain lines lie one after the other in input_buffer: a run of them goes out in one
@@ -138,6 +157,5 @@ void handle_read(int index, Runner &runner) {
     fwrite(plain, 1, plain_size, stdout);
     memmove(runner.input_buffer, line, remaining);
     runner.input_buffer_size = remaining;
-    reserve(&runner.input_buffer, &runner.input_buffer_capacity, remaining,
-            "realloc input_buffer failed");
+    reserve(&runner.input_buffer, &runner.input_buffer_capacity, remaining, "realloc input_buffer failed");
 }

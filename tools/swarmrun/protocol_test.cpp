@@ -20,7 +20,8 @@ using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
 struct RunnerDeleter {
-    void operator()(Runner *runner) const {
+    void operator()(Runner *runner) const
+    {
         free(runner->input_buffer);
         free(runner->output_buffer);
         free(runner);
@@ -29,7 +30,8 @@ struct RunnerDeleter {
 using RunnerPtr = std::unique_ptr<Runner, RunnerDeleter>;
 
 // A runner as the start-up prepares it.
-RunnerPtr prepared_runner() {
+RunnerPtr prepared_runner()
+{
     RunnerPtr runner(static_cast<Runner *>(calloc(1, sizeof(Runner))));
     runner->input_buffer_capacity = 4096;
     runner->input_buffer = static_cast<char *>(malloc(4096));
@@ -40,11 +42,11 @@ RunnerPtr prepared_runner() {
 }
 
 // Runner 3 of 12, as in the poll loop: reads of at most the free space of input_buffer.
-void feed(Runner &runner, const std::string &data) {
+void feed(Runner &runner, const std::string &data)
+{
     size_t fed = 0;
     do {
-        size_t chunk = std::min(data.size() - fed,
-                                runner.input_buffer_capacity - runner.input_buffer_size);
+        size_t chunk = std::min(data.size() - fed, runner.input_buffer_capacity - runner.input_buffer_size);
         memcpy(runner.input_buffer + runner.input_buffer_size, data.data() + fed, chunk);
         runner.input_buffer_size += chunk;
         fed += chunk;
@@ -52,24 +54,30 @@ void feed(Runner &runner, const std::string &data) {
     } while (fed < data.size());
 }
 
-std::string printed(Runner &runner, const std::string &data) {
+std::string printed(Runner &runner, const std::string &data)
+{
     CaptureStdout();
     feed(runner, data);
     return GetCapturedStdout();
 }
 
-std::string held(const Runner &runner) {
+std::string held(const Runner &runner)
+{
     return std::string(runner.output_buffer, runner.output_buffer_size);
 }
 
-std::vector<int32_t> tallies(const Runner &r) {
-    return {r.passed, r.known_failing, r.known_failing_passing, r.to_do,
-            r.assumptions_failed, r.failed, r.total};
+std::vector<int32_t> tallies(const Runner &r)
+{
+    return {r.passed, r.known_failing, r.known_failing_passing, r.to_do, r.assumptions_failed,
+            r.failed, r.total};
 }
 
 class ProtocolTest : public testing::Test {
 protected:
-    void SetUp() override { runners_digits = 2; }
+    void SetUp() override
+    {
+        runners_digits = 2;
+    }
     RunnerPtr runner = prepared_runner();
 };
 
@@ -79,7 +87,8 @@ const char worked_example[] =
     "GBA Debug: :Lsrc/a.c:10\n"
     "GBA Debug: :Foops\n";
 
-TEST_F(ProtocolTest, WorkedExample) {
+TEST_F(ProtocolTest, WorkedExample)
+{
     EXPECT_EQ(printed(*runner, "GBA Debug: :Nalpha\nGBA: hello\nGBA Debug: :Lsrc/a.c:10\n"), "");
     EXPECT_STREQ(runner->test_name, "alpha");
     EXPECT_EQ(printed(*runner, "GBA Debug: :Foops\n"), "[03] alpha: oops\nhello\n");
@@ -91,7 +100,8 @@ TEST_F(ProtocolTest, WorkedExample) {
     EXPECT_EQ(runner->output_buffer_size, 0u);
 }
 
-TEST_F(ProtocolTest, ByteByByteReadsGiveTheSameOutput) {
+TEST_F(ProtocolTest, ByteByByteReadsGiveTheSameOutput)
+{
     CaptureStdout();
     for (const char *byte = worked_example; *byte; ++byte) {
         feed(*runner, std::string(1, *byte));
@@ -100,8 +110,11 @@ TEST_F(ProtocolTest, ByteByByteReadsGiveTheSameOutput) {
     EXPECT_EQ(GetCapturedStdout(), "[03] alpha: oops\nhello\n");
 }
 
-TEST_F(ProtocolTest, LinesAreShownOrHeldBackByTheirPrefix) {
-    const struct { std::string line, shown, held; } cases[] = {
+TEST_F(ProtocolTest, LinesAreShownOrHeldBackByTheirPrefix)
+{
+    const struct {
+        std::string line, shown, held;
+    } cases[] = {
         {"plain\n", "plain\n", ""},
         {"\n", "\n", ""},
         {"GBA: log\n", "", "log\n"},
@@ -127,7 +140,8 @@ TEST_F(ProtocolTest, LinesAreShownOrHeldBackByTheirPrefix) {
     }
 }
 
-TEST_F(ProtocolTest, ResultCodesCountListAndReport) {
+TEST_F(ProtocolTest, ResultCodesCountListAndReport)
+{
     const struct {
         char code;
         std::vector<int32_t> tallies;  // passed, K, U, T, A, F, total
@@ -155,11 +169,11 @@ TEST_F(ProtocolTest, ResultCodesCountListAndReport) {
     }
 }
 
-TEST_F(ProtocolTest, ResultsWithoutNameOrPosition) {
+TEST_F(ProtocolTest, ResultsWithoutNameOrPosition)
+{
     // No N line: the name is "WAITING..."; no L line: the last position, or none yet.
     EXPECT_EQ(printed(*runner, "GBA Debug: :F\n"), "[03] WAITING...: \n");
-    EXPECT_EQ(printed(*runner, "GBA Debug: :N\nGBA Debug: :Lsrc/c.c:1\nGBA Debug: :Pok\n"),
-              "[03] : ok\n");
+    EXPECT_EQ(printed(*runner, "GBA Debug: :N\nGBA Debug: :Lsrc/c.c:1\nGBA Debug: :Pok\n"), "[03] : ok\n");
     EXPECT_EQ(printed(*runner, "GBA Debug: :Ngamma\nGBA Debug: :Anope\n"), "[03] gamma: nope\n");
     EXPECT_STREQ(runner->failed_tests.test_names[0], "WAITING...");
     EXPECT_STREQ(runner->failed_tests.filename_lines[0], "");
@@ -167,7 +181,8 @@ TEST_F(ProtocolTest, ResultsWithoutNameOrPosition) {
     EXPECT_STREQ(runner->assumptions_failed_tests.filename_lines[0], "src/c.c:1");
 }
 
-TEST_F(ProtocolTest, PlainOutputIsShownAtOnceAndHeldOutputAfterTheResult) {
+TEST_F(ProtocolTest, PlainOutputIsShownAtOnceAndHeldOutputAfterTheResult)
+{
     EXPECT_EQ(printed(*runner, "GBA: first\nplain\nGBA Debug: second\nGBA Debug: :Pdone\n"),
               "plain\n[03] WAITING...: done\nfirst\nsecond\n");
     // Held output that no result followed stays held.
@@ -175,7 +190,8 @@ TEST_F(ProtocolTest, PlainOutputIsShownAtOnceAndHeldOutputAfterTheResult) {
     EXPECT_EQ(held(*runner), "after\n");
 }
 
-TEST_F(ProtocolTest, HeldOutputHasItsAddressesNamed) {
+TEST_F(ProtocolTest, HeldOutputHasItsAddressesNamed)
+{
     std::ifstream file(TESTROM_ELF, std::ios::binary);
     std::vector<uint8_t> rom(std::istreambuf_iterator<char>(file), {});
     build_symbol_table(rom.data(), rom.size());
@@ -186,8 +202,11 @@ TEST_F(ProtocolTest, HeldOutputHasItsAddressesNamed) {
 }
 
 // Plain lines are written in runs, each before the line that ends it is handled.
-TEST_F(ProtocolTest, PlainLinesKeepTheirPlaceAmongResults) {
-    const struct { std::string chunk, shown; } cases[] = {
+TEST_F(ProtocolTest, PlainLinesKeepTheirPlaceAmongResults)
+{
+    const struct {
+        std::string chunk, shown;
+    } cases[] = {
         {"a\nb\nGBA: held\nc\nGBA Debug: :Pok\nd\ne\nno line feed",
          "a\nb\nc\n[03] WAITING...: ok\nheld\nd\ne\n"},
         {"GBA Debug: :P1\nx\nGBA Debug: :P2\n", "[03] WAITING...: 1\nx\n[03] WAITING...: 2\n"},
@@ -201,7 +220,8 @@ TEST_F(ProtocolTest, PlainLinesKeepTheirPlaceAmongResults) {
 
 // The result line and its held-back output are composed in memory before they are written:
 // here far more than the first 4096 bytes, and longer once the addresses are named.
-TEST_F(ProtocolTest, ALongResultIsShownWhole) {
+TEST_F(ProtocolTest, ALongResultIsShownWhole)
+{
     std::ifstream file(TESTROM_ELF, std::ios::binary);
     std::vector<uint8_t> rom(std::istreambuf_iterator<char>(file), {});
     build_symbol_table(rom.data(), rom.size());
@@ -212,13 +232,13 @@ TEST_F(ProtocolTest, ALongResultIsShownWhole) {
     }
     EXPECT_EQ(printed(*runner, "GBA Debug: :Nlong\n" + log + "GBA Debug: :Pdone\n"),
               "[03] long: done\n" + shown);
-    EXPECT_EQ(printed(*runner, "GBA: short\nGBA Debug: :Pagain\n"),
-              "[03] WAITING...: again\nshort\n");
+    EXPECT_EQ(printed(*runner, "GBA: short\nGBA Debug: :Pagain\n"), "[03] WAITING...: again\nshort\n");
     free(symbol_table.symbols);
     symbol_table = {};
 }
 
-TEST_F(ProtocolTest, AnIncompleteLineWaitsForItsLineFeed) {
+TEST_F(ProtocolTest, AnIncompleteLineWaitsForItsLineFeed)
+{
     EXPECT_EQ(printed(*runner, "GBA Debug: :Nal"), "");
     EXPECT_EQ(std::string(runner->input_buffer, runner->input_buffer_size), "GBA Debug: :Nal");
     EXPECT_STREQ(runner->test_name, "WAITING...");
@@ -227,7 +247,8 @@ TEST_F(ProtocolTest, AnIncompleteLineWaitsForItsLineFeed) {
     EXPECT_EQ(std::string(runner->input_buffer, runner->input_buffer_size), "no line feed");
 }
 
-TEST_F(ProtocolTest, BuffersGrowByDoublingForLongLinesAndLongOutput) {
+TEST_F(ProtocolTest, BuffersGrowByDoublingForLongLinesAndLongOutput)
+{
     std::string long_line(10000, 'x');
     EXPECT_EQ(printed(*runner, long_line + "\n"), long_line + "\n");
     EXPECT_EQ(runner->input_buffer_capacity, 16384u);
@@ -243,14 +264,16 @@ TEST_F(ProtocolTest, BuffersGrowByDoublingForLongLinesAndLongOutput) {
     EXPECT_EQ(runner->output_buffer_capacity, 8192u);
 }
 
-TEST_F(ProtocolTest, NamesAndPositionsUpTo255Bytes) {
+TEST_F(ProtocolTest, NamesAndPositionsUpTo255Bytes)
+{
     std::string name(255, 'n'), position(255, 'l');
     EXPECT_EQ(printed(*runner, "GBA Debug: :N" + name + "\nGBA Debug: :L" + position + "\n"), "");
     EXPECT_EQ(runner->test_name, name);
     EXPECT_EQ(runner->filename_line, position);
 }
 
-TEST_F(ProtocolTest, LongerNamesAndPositionsEndTheProgram) {
+TEST_F(ProtocolTest, LongerNamesAndPositionsEndTheProgram)
+{
     std::string too_long(256, 'x');
     EXPECT_EXIT(feed(*runner, "GBA Debug: :N" + too_long + "\n"), testing::ExitedWithCode(2),
                 "^test_name too long\n$");
@@ -258,11 +281,12 @@ TEST_F(ProtocolTest, LongerNamesAndPositionsEndTheProgram) {
                 "^filename_line too long\n$");
 }
 
-TEST_F(ProtocolTest, Only50FailuresAreListedButAllAreCounted) {
+TEST_F(ProtocolTest, Only50FailuresAreListedButAllAreCounted)
+{
     std::string stream;
     for (int i = 0; i < 51; ++i)
-        stream += "GBA Debug: :Nt" + std::to_string(i) + "\nGBA Debug: :Lf.c:" +
-                  std::to_string(i) + "\nGBA Debug: :F\n";
+        stream += "GBA Debug: :Nt" + std::to_string(i) + "\nGBA Debug: :Lf.c:" + std::to_string(i) +
+                  "\nGBA Debug: :F\n";
     CaptureStdout();
     feed(*runner, stream);
     std::string output = GetCapturedStdout();

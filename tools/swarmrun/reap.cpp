@@ -10,7 +10,8 @@
 #include "state.h"
 #include "summary.h"
 
-int reap_runners_and_summarize() {
+int reap_runners_and_summarize()
+{
     int exit_status = 0;
     Totals totals = {};
     for (uint32_t i = 0; i < nrunners; i++) {

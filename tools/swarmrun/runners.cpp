@@ -19,15 +19,19 @@
 // Run from the project root, never searched on PATH.
 constexpr char symset_path[] = "tools/symset/symset";
 
-static char *allocate_buffer(const char *failure) {
+static char *allocate_buffer(const char *failure)
+{
     char *buffer = static_cast<char *>(malloc(initial_buffer_capacity));
-    if (!buffer) die(failure);
+    if (!buffer)
+        die(failure);
     return buffer;
 }
 
-void prepare_runners() {
+void prepare_runners()
+{
     runners = static_cast<Runner *>(calloc(nrunners, sizeof(Runner)));
-    if (!runners && nrunners > 0) die("calloc runners failed");
+    if (!runners && nrunners > 0)
+        die("calloc runners failed");
     for (uint32_t i = 0; i < nrunners; i++) {
         Runner &runner = runners[i];
         runner.input_buffer_capacity = initial_buffer_capacity;
@@ -36,51 +40,63 @@ void prepare_runners() {
         runner.output_buffer = allocate_buffer("malloc output_buffer failed");
         strcpy(runner.test_name, waiting_name);
     }
-    if (terminal_mode) fprint_status_lines(stdout);
+    if (terminal_mode)
+        fprint_status_lines(stdout);
     fflush(stdout);
 }
 
-static void format_rom_path(char (&path)[sizeof Runner::rom_path], pid_t pid) {
+static void format_rom_path(char (&path)[sizeof Runner::rom_path], pid_t pid)
+{
     snprintf(path, sizeof path, "/tmp/swarmrun-%05d", static_cast<int>(pid));
 }
 
 // A child's failures end only that child, never through exit: the parent's clean-up
 // registered at exit would remove the other runners' ROM copies.
-[[noreturn]] static void fail(const char *what) {
+[[noreturn]] static void fail(const char *what)
+{
     perror(what);
     _exit(2);
 }
 
-static void write_rom_copy(const char *path) {
+static void write_rom_copy(const char *path)
+{
     int tmpfd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (tmpfd < 0) fail("open tmpfd failed");
+    if (tmpfd < 0)
+        fail("open tmpfd failed");
     for (size_t written = 0; written < rom_size;) {
         ssize_t n = write(tmpfd, rom_image + written, rom_size - written);
-        if (n < 0) fail("write tmpfd failed");
+        if (n < 0)
+            fail("write tmpfd failed");
         written += n;
     }
-    if (close(tmpfd) != 0) fail("close tmpfd failed");
+    if (close(tmpfd) != 0)
+        fail("close tmpfd failed");
 }
 
 // Sets gTestRunnerN and gTestRunnerI in the copy, each as the byte the patch tool reads
 // from a backslash, an x and two hexadecimal digits.
-static void patch_rom_copy(const char *path, uint32_t index) {
+static void patch_rom_copy(const char *path, uint32_t index)
+{
     pid_t runner_pid = getpid();
     pid_t symsetpid = fork();
-    if (symsetpid < 0) fail("fork symset failed");
+    if (symsetpid < 0)
+        fail("fork symset failed");
     if (symsetpid == 0) {
         // Ended with this runner, so that no patch tool outlives a run that was cut short.
-        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) fail("prctl failed");
-        if (getppid() != runner_pid) _exit(2);
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
+            fail("prctl failed");
+        if (getppid() != runner_pid)
+            _exit(2);
         char count_byte[5], index_byte[5];
         snprintf(count_byte, sizeof count_byte, "\\x%02x", static_cast<uint8_t>(nrunners));
         snprintf(index_byte, sizeof index_byte, "\\x%02x", static_cast<uint8_t>(index));
-        execl(symset_path, symset_path, path, "gTestRunnerN", count_byte, "gTestRunnerI",
-              index_byte, static_cast<char *>(nullptr));
+        execl(symset_path, symset_path, path, "gTestRunnerN", count_byte, "gTestRunnerI", index_byte,
+              static_cast<char *>(nullptr));
         fail("execlp symset failed");
     }
     int status;
-    if (waitpid(symsetpid, &status, 0) < 0) fail("waitpid symsetpid failed");
+    if (waitpid(symsetpid, &status, 0) < 0)
+        fail("waitpid symsetpid failed");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         fputs("symset exited with an error\n", stderr);
         _exit(2);
@@ -88,15 +104,21 @@ static void patch_rom_copy(const char *path, uint32_t index) {
 }
 
 [[noreturn]] static void run_child(uint32_t index, const int (&pipefds)[2], pid_t parent_pid,
-                                   const char *executor) {
+                                   const char *executor)
+{
     restore_signals_in_child();
-    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) fail("prctl failed");
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
+        fail("prctl failed");
     // The parent ended before the request above took effect: nobody would end this child.
-    if (getppid() != parent_pid) _exit(2);
+    if (getppid() != parent_pid)
+        _exit(2);
 
-    if (close(pipefds[0]) != 0) fail("close pipefds[0] failed");
-    if (dup2(pipefds[1], STDOUT_FILENO) < 0) fail("dup2 stdout failed");
-    if (close(pipefds[1]) != 0) fail("close pipefds[1] failed");
+    if (close(pipefds[0]) != 0)
+        fail("close pipefds[0] failed");
+    if (dup2(pipefds[1], STDOUT_FILENO) < 0)
+        fail("dup2 stdout failed");
+    if (close(pipefds[1]) != 0)
+        fail("close pipefds[1] failed");
 
     char path[sizeof Runner::rom_path];
     format_rom_path(path, getpid());
@@ -109,21 +131,26 @@ static void patch_rom_copy(const char *path, uint32_t index) {
     fail("execl stdbuf mgba-rom-test failed");
 }
 
-void start_runners(const char *executor) {
+void start_runners(const char *executor)
+{
     pid_t parent_pid = getpid();
     for (uint32_t j = 0; j < nrunners; j++) {
         // Close-on-exec keeps the other runners' read ends out of the executors.
         int pipefds[2];
-        if (pipe2(pipefds, O_CLOEXEC) != 0) die("pipe failed");
+        if (pipe2(pipefds, O_CLOEXEC) != 0)
+            die("pipe failed");
         pid_t pid = fork();
-        if (pid < 0) die("fork mgba-rom-test failed");
-        if (pid == 0) run_child(j, pipefds, parent_pid, executor);
+        if (pid < 0)
+            die("fork mgba-rom-test failed");
+        if (pid == 0)
+            run_child(j, pipefds, parent_pid, executor);
 
         Runner &runner = runners[j];
         runner.pid = pid;
         format_rom_path(runner.rom_path, pid);
         runner.outfd = pipefds[0];
         // Only the child may hold the write end: its hang-up then means the runner is done.
-        if (close(pipefds[1]) != 0) die("close pipefds[1] failed");
+        if (close(pipefds[1]) != 0)
+            die("close pipefds[1] failed");
     }
 }

@@ -15,49 +15,59 @@
 constexpr uint32_t max_runners = 32;
 constexpr size_t stdout_buffer_size = 65536;
 
-void check_usage(int argc, char **argv) {
+void check_usage(int argc, char **argv)
+{
     if (argc < 4) {
         fprintf(stderr, "usage %s mgba-rom-test objcopy rom\n", argv[0]);
         exit(2);
     }
 }
 
-bool choose_terminal_mode(bool stdout_is_terminal, const char *make_termout) {
+bool choose_terminal_mode(bool stdout_is_terminal, const char *make_termout)
+{
     return stdout_is_terminal || (make_termout && make_termout[0] == '\0');
 }
 
-void set_stdout_buffering(bool terminal) {
+void set_stdout_buffering(bool terminal)
+{
     if (!terminal) {
         setvbuf(stdout, nullptr, _IONBF, 0);
         return;
     }
     // Lives until the process ends: stdout uses it up to the final flush in exit.
     char *stdout_buffer = static_cast<char *>(malloc(stdout_buffer_size));
-    if (!stdout_buffer) die("malloc stdout_buffer failed");
+    if (!stdout_buffer)
+        die("malloc stdout_buffer failed");
     setvbuf(stdout, stdout_buffer, _IOFBF, stdout_buffer_size);
 }
 
-void map_rom(const char *path) {
+void map_rom(const char *path)
+{
     // elffd stays open for the whole run, like the mapping.
     int elffd = open(path, O_RDONLY | O_CLOEXEC);
-    if (elffd < 0) die("open elffd failed");
+    if (elffd < 0)
+        die("open elffd failed");
     struct stat st;
-    if (fstat(elffd, &st) != 0) die("stat elffd failed");
+    if (fstat(elffd, &st) != 0)
+        die("stat elffd failed");
     void *image = mmap(nullptr, st.st_size, PROT_READ, MAP_PRIVATE, elffd, 0);
-    if (image == MAP_FAILED) die("mmap elffd failed");
+    if (image == MAP_FAILED)
+        die("mmap elffd failed");
     rom_image = static_cast<const uint8_t *>(image);
     rom_size = st.st_size;
 }
 
 // The -j digits as a count, saturating past the cap so that no number overflows.
-static uint32_t read_job_count(const char *digits, size_t length) {
+static uint32_t read_job_count(const char *digits, size_t length)
+{
     uint32_t count = 0;
     for (size_t i = 0; i < length && count <= max_runners; i++)
         count = count * 10 + static_cast<uint32_t>(digits[i] - '0');
     return count;
 }
 
-uint32_t count_runners(const char *makeflags, long processors) {
+uint32_t count_runners(const char *makeflags, long processors)
+{
     uint32_t count = 1;
     if (makeflags) {
         regex_t job_word;
@@ -82,7 +92,8 @@ uint32_t count_runners(const char *makeflags, long processors) {
     return count > max_runners ? max_runners : count;
 }
 
-int32_t count_digits(uint32_t n) {
+int32_t count_digits(uint32_t n)
+{
     int32_t digits = 1;
     for (uint32_t largest_index = n > 0 ? n - 1 : 0; largest_index >= 10; largest_index /= 10)
         digits++;

@@ -35,26 +35,31 @@ const RunnerCountCase runner_count_cases[] = {
     {"-j4294967297", 32},
 };
 
-TEST(CountRunners, FromMakeflagsJobWord) {
+TEST(CountRunners, FromMakeflagsJobWord)
+{
     for (const RunnerCountCase &c : runner_count_cases)
         EXPECT_EQ(count_runners(c.makeflags, 6), c.runners)
             << "MAKEFLAGS=" << (c.makeflags ? c.makeflags : "(absent)");
 }
 
-TEST(CountRunners, BareJobWordTakesProcessorsCapped) {
+TEST(CountRunners, BareJobWordTakesProcessorsCapped)
+{
     EXPECT_EQ(count_runners("-j", 1), 1u);
     EXPECT_EQ(count_runners("-j", 48), 32u);
     // sysconf could not tell
     EXPECT_EQ(count_runners("-j", -1), 32u);
 }
 
-TEST(CountDigits, WidestIndexPrinted) {
+TEST(CountDigits, WidestIndexPrinted)
+{
     const std::pair<uint32_t, int32_t> cases[] = {{0, 1},  {1, 1},  {2, 1},  {9, 1},
                                                   {10, 1}, {11, 2}, {31, 2}, {32, 2}};
-    for (auto [runners, digits] : cases) EXPECT_EQ(count_digits(runners), digits) << runners;
+    for (auto [runners, digits] : cases)
+        EXPECT_EQ(count_digits(runners), digits) << runners;
 }
 
-TEST(ChooseTerminalMode, TerminalOrEmptyMakeTermout) {
+TEST(ChooseTerminalMode, TerminalOrEmptyMakeTermout)
+{
     EXPECT_TRUE(choose_terminal_mode(true, nullptr));
     EXPECT_TRUE(choose_terminal_mode(true, "/dev/pts/3"));
     EXPECT_TRUE(choose_terminal_mode(false, ""));

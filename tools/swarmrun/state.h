@@ -11,6 +11,6 @@ extern uint32_t nrunners;       // 0 to 32
 extern int32_t runners_digits;  // minimum digits of a runner index in printed lines
 extern Runner *runners;         // nrunners records
 extern SymbolTable symbol_table;
-extern bool terminal_mode;      // live status lines on standard output
+extern bool terminal_mode;        // live status lines on standard output
 extern const uint8_t *rom_image;  // read-only private mapping of the whole ROM file
 extern size_t rom_size;

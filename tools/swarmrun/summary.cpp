@@ -5,30 +5,32 @@
 
 #include "symbols.h"
 
-static void merge(MergedList &merged, int32_t tally, const TestList &list) {
+static void merge(MergedList &merged, int32_t tally, const TestList &list)
+{
     merged.count += tally;
-    for (int32_t k = 0; k < std::min(tally, max_listed_tests) && merged.listed < max_listed_tests;
-         k++) {
+    for (int32_t k = 0; k < std::min(tally, max_listed_tests) && merged.listed < max_listed_tests; k++) {
         merged.test_names[merged.listed] = list.test_names[k];
         merged.filename_lines[merged.listed] = list.filename_lines[k];
         merged.listed++;
     }
 }
 
-void add_to_totals(Totals &totals, const Runner &runner) {
+void add_to_totals(Totals &totals, const Runner &runner)
+{
     totals.passed += runner.passed;
     totals.known_failing += runner.known_failing;
     totals.to_do += runner.to_do;
     totals.total += runner.total;
     merge(totals.failed, runner.failed, runner.failed_tests);
     merge(totals.assumptions_failed, runner.assumptions_failed, runner.assumptions_failed_tests);
-    merge(totals.known_failing_passing, runner.known_failing_passing,
-          runner.known_failing_passing_tests);
+    merge(totals.known_failing_passing, runner.known_failing_passing, runner.known_failing_passing_tests);
 }
 
 // colour is the SGR code of the entries: the same red, yellow or green as the heading.
-static void fprint_list(FILE *out, const MergedList &list, const char *heading, int colour) {
-    if (list.count <= 0) return;
+static void fprint_list(FILE *out, const MergedList &list, const char *heading, int colour)
+{
+    if (list.count <= 0)
+        return;
     fputs(heading, out);
     for (int32_t k = 0; k < list.listed; k++) {
         fprintf(out, "  - \e[%dm", colour);
@@ -39,13 +41,13 @@ static void fprint_list(FILE *out, const MergedList &list, const char *heading, 
         fprintf(out, "  - \e[%dmand %d more...\e[0m\n", colour, list.count - max_listed_tests);
 }
 
-void fprint_summary(FILE *out, const Totals &totals) {
+void fprint_summary(FILE *out, const Totals &totals)
+{
     if (totals.total == 0) {
         fputs("\nNo tests found.\n", out);
     } else {
         fprint_list(out, totals.failed, "\n  \e[31mFAILED\e[0m tests:\n", 31);
-        fprint_list(out, totals.assumptions_failed,
-                    "\n  Tests with \e[33mASSUMPTIONS_FAILED\e[0m:\n", 33);
+        fprint_list(out, totals.assumptions_failed, "\n  Tests with \e[33mASSUMPTIONS_FAILED\e[0m:\n", 33);
         fprint_list(out, totals.known_failing_passing,
                     "\n  \e[33mKNOWN_FAILING\e[0m tests \e[32mPASSING\e[0m:\n", 32);
         fputc('\n', out);
@@ -57,9 +59,9 @@ void fprint_summary(FILE *out, const Totals &totals) {
         if (totals.known_failing > 0)
             fprintf(out, "- Tests \e[33mKNOWN_FAILING\e[0m:   %d\n", totals.known_failing);
         if (totals.assumptions_failed.count > 0)
-            fprintf(out, "- \e[33mASSUMPTIONS_FAILED\e[0m:    %d\n",
-                    totals.assumptions_failed.count);
-        if (totals.to_do > 0) fprintf(out, "- Tests \e[33mTO_DO\e[0m:           %d\n", totals.to_do);
+            fprintf(out, "- \e[33mASSUMPTIONS_FAILED\e[0m:    %d\n", totals.assumptions_failed.count);
+        if (totals.to_do > 0)
+            fprintf(out, "- Tests \e[33mTO_DO\e[0m:           %d\n", totals.to_do);
         if (totals.known_failing_passing.count > 0)
             fprintf(out,
                     "- \e[32mKNOWN_FAILING_PASSING\e[0m: %d   \e[33mPlease remove KNOWN_FAILING "

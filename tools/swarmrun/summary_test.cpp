@@ -10,23 +10,27 @@
 namespace {
 
 // Runners are large; the tests keep them on the heap, zero-filled.
-std::unique_ptr<Runner> make_runner() {
+std::unique_ptr<Runner> make_runner()
+{
     return std::make_unique<Runner>();
 }
 
 // Records count results of one kind, as handle_read would, naming them prefix0, prefix1, ...
-void add_results(TestList &list, int32_t &tally, int32_t &total, const std::string &prefix,
-                 int32_t count) {
+void add_results(TestList &list, int32_t &tally, int32_t &total, const std::string &prefix, int32_t count)
+{
     for (int32_t k = 0; k < count; k++, tally++, total++) {
-        if (tally >= max_listed_tests) continue;
+        if (tally >= max_listed_tests)
+            continue;
         snprintf(list.test_names[tally], name_capacity, "%s%d", prefix.c_str(), k);
         snprintf(list.filename_lines[tally], name_capacity, "test/%s.c:%d", prefix.c_str(), k);
     }
 }
 
-std::string summary_of(std::initializer_list<const Runner *> runners) {
+std::string summary_of(std::initializer_list<const Runner *> runners)
+{
     Totals totals = {};
-    for (const Runner *runner : runners) add_to_totals(totals, *runner);
+    for (const Runner *runner : runners)
+        add_to_totals(totals, *runner);
     char *text;
     size_t size;
     FILE *out = open_memstream(&text, &size);
@@ -37,7 +41,8 @@ std::string summary_of(std::initializer_list<const Runner *> runners) {
     return summary;
 }
 
-std::string failed_entries(const std::string &prefix, int from, int to) {
+std::string failed_entries(const std::string &prefix, int from, int to)
+{
     std::string lines;
     for (int k = from; k < to; k++)
         lines += "  - \e[31mtest/" + prefix + ".c:" + std::to_string(k) + "\e[0m - " + prefix +
@@ -45,13 +50,15 @@ std::string failed_entries(const std::string &prefix, int from, int to) {
     return lines;
 }
 
-TEST(Summary, NoResults) {
+TEST(Summary, NoResults)
+{
     auto runner = make_runner();
     EXPECT_EQ(summary_of({runner.get()}), "\nNo tests found.\n\n");
     EXPECT_EQ(summary_of({}), "\nNo tests found.\n\n");
 }
 
-TEST(Summary, EveryListAndCountLine) {
+TEST(Summary, EveryListAndCountLine)
+{
     auto runner = make_runner();
     Runner &r = *runner;
     add_results(r.failed_tests, r.failed, r.total, "f", 1);
@@ -78,7 +85,8 @@ TEST(Summary, EveryListAndCountLine) {
               "\n");
 }
 
-TEST(Summary, PassesOnlyPrintNoList) {
+TEST(Summary, PassesOnlyPrintNoList)
+{
     auto runner = make_runner();
     runner->passed = 2, runner->total = 2;
     EXPECT_EQ(summary_of({runner.get()}),
@@ -88,16 +96,18 @@ TEST(Summary, PassesOnlyPrintNoList) {
               "\n");
 }
 
-std::string failed_summary(const std::string &entries, int failed) {
-    return "\n  \e[31mFAILED\e[0m tests:\n" + entries + "\n- Tests \e[31mFAILED\e[0m :         " +
-           std::to_string(failed) +
+std::string failed_summary(const std::string &entries, int failed)
+{
+    return "\n  \e[31mFAILED\e[0m tests:\n" + entries +
+           "\n- Tests \e[31mFAILED\e[0m :         " + std::to_string(failed) +
            "    Add TESTS='X' to run tests with the defined prefix.\n"
            "- Tests \e[32mPASSED\e[0m:          0\n"
            "- Tests \e[34mTOTAL\e[0m:           " +
            std::to_string(failed) + "\n\n";
 }
 
-TEST(Summary, ListsTheFirstFiftyInRunnerOrder) {
+TEST(Summary, ListsTheFirstFiftyInRunnerOrder)
+{
     auto first = make_runner(), second = make_runner();
     add_results(first->failed_tests, first->failed, first->total, "a", 30);
     add_results(second->failed_tests, second->failed, second->total, "b", 70);
@@ -107,7 +117,8 @@ TEST(Summary, ListsTheFirstFiftyInRunnerOrder) {
                              100));
 }
 
-TEST(Summary, OverflowLineOnlyPastFifty) {
+TEST(Summary, OverflowLineOnlyPastFifty)
+{
     auto fifty = make_runner(), fifty_one = make_runner();
     add_results(fifty->failed_tests, fifty->failed, fifty->total, "f", 50);
     add_results(fifty_one->failed_tests, fifty_one->failed, fifty_one->total, "f", 51);

@@ -28,14 +28,19 @@ constexpr size_t st_shndx = 14;
 constexpr uint32_t lowest_symbol_address = 0x2000000;
 constexpr size_t initial_capacity = 1024;
 
-uint16_t read16(const uint8_t *p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t read16(const uint8_t *p)
+{
+    return uint16_t(p[0] | p[1] << 8);
+}
 
-uint32_t read32(const uint8_t *p) {
+uint32_t read32(const uint8_t *p)
+{
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 // Checked without wrapping, as the values come from the file.
-bool in_image(uint64_t offset, uint64_t length, size_t size) {
+bool in_image(uint64_t offset, uint64_t length, size_t size)
+{
     return offset <= size && length <= size - offset;
 }
 
@@ -46,7 +51,8 @@ struct Section {
     uint32_t entsize;
 };
 
-bool read_section(const uint8_t *image, size_t size, const uint8_t *header, Section *section) {
+bool read_section(const uint8_t *image, size_t size, const uint8_t *header, Section *section)
+{
     uint32_t offset = read32(header + sh_offset);
     section->size = read32(header + sh_size);
     section->entsize = read32(header + sh_entsize);
@@ -57,13 +63,14 @@ bool read_section(const uint8_t *image, size_t size, const uint8_t *header, Sect
 }
 
 // Whether the NUL-terminated string at offset of strings is exactly expected.
-bool string_is(const Section &strings, uint32_t offset, const char *expected) {
+bool string_is(const Section &strings, uint32_t offset, const char *expected)
+{
     size_t length = strlen(expected) + 1;
-    return in_image(offset, length, strings.size) &&
-           memcmp(strings.data + offset, expected, length) == 0;
+    return in_image(offset, length, strings.size) && memcmp(strings.data + offset, expected, length) == 0;
 }
 
-bool append(Symbol **symbols, size_t *count, size_t *capacity, Symbol symbol) {
+bool append(Symbol **symbols, size_t *count, size_t *capacity, Symbol symbol)
+{
     if (*count == *capacity) {
         Symbol *grown = static_cast<Symbol *>(realloc(*symbols, 2 * *capacity * sizeof(Symbol)));
         if (!grown)
@@ -76,8 +83,12 @@ bool append(Symbol **symbols, size_t *count, size_t *capacity, Symbol symbol) {
 }
 
 // The unsorted symbols of the image into *symbols (owned by the caller even on failure).
-bool collect_symbols(const uint8_t *image, size_t size, Symbol **symbols, size_t *count) {
-    if (size < file_header_size || memcmp(image, "\x7f" "ELF", 4) != 0)
+bool collect_symbols(const uint8_t *image, size_t size, Symbol **symbols, size_t *count)
+{
+    if (size < file_header_size || memcmp(image,
+                                          "\x7f"
+                                          "ELF",
+                                          4) != 0)
         return false;
     size_t capacity = initial_capacity;
     *symbols = static_cast<Symbol *>(malloc(capacity * sizeof(Symbol)));
@@ -87,8 +98,7 @@ bool collect_symbols(const uint8_t *image, size_t size, Symbol **symbols, size_t
     uint32_t shoff = read32(image + e_shoff);
     uint16_t shnum = read16(image + e_shnum);
     uint16_t shstrndx = read16(image + e_shstrndx);
-    if (shstrndx == 0 || shstrndx >= shnum ||
-        !in_image(shoff, uint64_t(shnum) * section_header_size, size))
+    if (shstrndx == 0 || shstrndx >= shnum || !in_image(shoff, uint64_t(shnum) * section_header_size, size))
         return false;
     const uint8_t *headers = image + shoff;
     Section names;
@@ -132,19 +142,29 @@ bool collect_symbols(const uint8_t *image, size_t size, Symbol **symbols, size_t
 
 // The GBA mirrors its work RAM, internal RAM and OAM through their regions, and the ROM
 // through its three wait-state windows: fold every mirror onto the address the linker used.
-uint32_t fold_region(unsigned long value) {
+uint32_t fold_region(unsigned long value)
+{
     switch ((value >> 24) & 0xf) {
-    case 0x2: return uint32_t(value & 0x203ffff);
-    case 0x3: return uint32_t(value & 0x3007fff);
-    case 0x7: return uint32_t(value & 0x70003ff);
-    case 0xa: case 0xb: case 0xc: case 0xd: return uint32_t(value & 0x9ffffff);
-    default: return uint32_t(value);
+    case 0x2:
+        return uint32_t(value & 0x203ffff);
+    case 0x3:
+        return uint32_t(value & 0x3007fff);
+    case 0x7:
+        return uint32_t(value & 0x70003ff);
+    case 0xa:
+    case 0xb:
+    case 0xc:
+    case 0xd:
+        return uint32_t(value & 0x9ffffff);
+    default:
+        return uint32_t(value);
     }
 }
 
 }  // namespace
 
-void build_symbol_table(const uint8_t *image, size_t size) {
+void build_symbol_table(const uint8_t *image, size_t size)
+{
     free(symbol_table.symbols);
     symbol_table = {};
     Symbol *symbols = nullptr;
@@ -157,13 +177,15 @@ void build_symbol_table(const uint8_t *image, size_t size) {
     symbol_table = {symbols, count};
 }
 
-int compare_addresses(const void *a, const void *b) {
+int compare_addresses(const void *a, const void *b)
+{
     uint32_t left = static_cast<const Symbol *>(a)->address;
     uint32_t right = static_cast<const Symbol *>(b)->address;
     return left < right ? -1 : left > right ? 1 : 0;
 }
 
-const Symbol *lookup_address(uint32_t address) {
+const Symbol *lookup_address(uint32_t address)
+{
     size_t low = 0, high = symbol_table.count;
     while (low < high) {
         size_t middle = low + (high - low) / 2;
@@ -178,8 +200,8 @@ const Symbol *lookup_address(uint32_t address) {
     return nullptr;
 }
 
-const char *find_bytes(const char *haystack, size_t haystack_size, const char *needle,
-                       size_t needle_size) {
+const char *find_bytes(const char *haystack, size_t haystack_size, const char *needle, size_t needle_size)
+{
     if (needle_size > haystack_size)
         return nullptr;
     if (needle_size == 0)
@@ -195,7 +217,8 @@ const char *find_bytes(const char *haystack, size_t haystack_size, const char *n
     return nullptr;
 }
 
-void append_named(TextBuffer &text, const char *buffer, size_t size) {
+void append_named(TextBuffer &text, const char *buffer, size_t size)
+{
     // "<0x", seven characters, ">"
     constexpr size_t pattern_size = 11;
     const char *position = buffer;
@@ -225,8 +248,7 @@ void append_named(TextBuffer &text, const char *buffer, size_t size) {
             append(text, symbol->name, strlen(symbol->name));
             if (address != symbol->address) {
                 char offset[16];
-                int offset_size = snprintf(offset, sizeof offset, "+0x%" PRIx32,
-                                           address - symbol->address);
+                int offset_size = snprintf(offset, sizeof offset, "+0x%" PRIx32, address - symbol->address);
                 append(text, offset, size_t(offset_size));
             }
             append(text, ">", 1);
@@ -236,7 +258,8 @@ void append_named(TextBuffer &text, const char *buffer, size_t size) {
     append(text, position, size_t(end - position));
 }
 
-void fprint_buffer(FILE *out, const char *buffer, size_t size) {
+void fprint_buffer(FILE *out, const char *buffer, size_t size)
+{
     TextBuffer text = {};
     append_named(text, buffer, size);
     fprint_text(out, text);

@@ -29,8 +29,7 @@ int compare_addresses(const void *a, const void *b);
 const Symbol *lookup_address(uint32_t address);
 
 // First occurrence of needle in haystack, or null; null too when needle is longer.
-const char *find_bytes(const char *haystack, size_t haystack_size, const char *needle,
-                       size_t needle_size);
+const char *find_bytes(const char *haystack, size_t haystack_size, const char *needle, size_t needle_size);
 
 // Appends buffer to text with every "<0x" + seven hex characters + ">" naming a symbol
 // replaced by "<name>" or "<name+0xoffset>".

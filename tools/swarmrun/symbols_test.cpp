@@ -15,30 +15,38 @@ namespace {
 
 using Image = std::vector<uint8_t>;
 
-Image load_rom() {
+Image load_rom()
+{
     std::ifstream file(TESTROM_ELF, std::ios::binary);
     EXPECT_TRUE(file) << TESTROM_ELF;
     return Image(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-uint32_t get32(const Image &image, size_t at) {
+uint32_t get32(const Image &image, size_t at)
+{
     uint32_t value;
     memcpy(&value, image.data() + at, 4);
     return value;
 }
-void put32(Image &image, size_t at, uint32_t value) { memcpy(image.data() + at, &value, 4); }
-void put16(Image &image, size_t at, uint16_t value) { memcpy(image.data() + at, &value, 2); }
+void put32(Image &image, size_t at, uint32_t value)
+{
+    memcpy(image.data() + at, &value, 4);
+}
+void put16(Image &image, size_t at, uint16_t value)
+{
+    memcpy(image.data() + at, &value, 2);
+}
 
 // Offset of the header of the section called name.
-size_t section_header(const Image &image, const char *name) {
+size_t section_header(const Image &image, const char *name)
+{
     uint32_t shoff = get32(image, 32);
     uint16_t shnum, shstrndx;
     memcpy(&shnum, image.data() + 48, 2);
     memcpy(&shstrndx, image.data() + 50, 2);
     uint32_t names = get32(image, shoff + shstrndx * 40 + 16);
     for (size_t i = 0; i < shnum; ++i)
-        if (strcmp(reinterpret_cast<const char *>(image.data()) + names +
-                       get32(image, shoff + i * 40),
+        if (strcmp(reinterpret_cast<const char *>(image.data()) + names + get32(image, shoff + i * 40),
                    name) == 0)
             return shoff + i * 40;
     ADD_FAILURE() << "no section " << name;
@@ -46,7 +54,8 @@ size_t section_header(const Image &image, const char *name) {
 }
 
 // Offset of the symbol entry called name in .symtab.
-size_t symbol_entry(const Image &image, const char *name) {
+size_t symbol_entry(const Image &image, const char *name)
+{
     size_t symtab = section_header(image, ".symtab");
     size_t strtab = section_header(image, ".strtab");
     for (size_t at = get32(image, symtab + 16); at < get32(image, symtab + 16) + get32(image, symtab + 20);
@@ -67,7 +76,8 @@ struct GeneratedSymbol {
 };
 
 // A minimal ELF32 file: header, .shstrtab, .strtab, .symtab, then four section headers.
-Image generate_elf(const std::vector<GeneratedSymbol> &symbols) {
+Image generate_elf(const std::vector<GeneratedSymbol> &symbols)
+{
     std::string shstrtab("\0.shstrtab\0.symtab\0.strtab\0", 27);
     std::string strtab(1, '\0');
     Image symtab(16);
@@ -83,7 +93,10 @@ Image generate_elf(const std::vector<GeneratedSymbol> &symbols) {
             strtab += symbol.name + '\0';
     }
     Image image(52);
-    memcpy(image.data(), "\x7f" "ELF\x01\x01\x01", 7);
+    memcpy(image.data(),
+           "\x7f"
+           "ELF\x01\x01\x01",
+           7);
     auto append = [&image](const void *data, size_t size) {
         size_t at = image.size();
         image.insert(image.end(), static_cast<const uint8_t *>(data),
@@ -96,7 +109,9 @@ Image generate_elf(const std::vector<GeneratedSymbol> &symbols) {
     put32(image, 32, uint32_t(image.size()));
     put16(image, 48, 4);
     put16(image, 50, 1);
-    struct { uint32_t name, offset, size, entsize; } sections[] = {
+    struct {
+        uint32_t name, offset, size, entsize;
+    } sections[] = {
         {0, 0, 0, 0},
         {1, shstrtab_at, uint32_t(shstrtab.size()), 0},
         {11, symtab_at, uint32_t(symtab.size()), 16},
@@ -114,7 +129,8 @@ Image generate_elf(const std::vector<GeneratedSymbol> &symbols) {
 }
 
 // The table as "name address size" lines, in table order.
-std::string table_text() {
+std::string table_text()
+{
     std::string text;
     char line[160];
     for (size_t i = 0; i < symbol_table.count; ++i) {
@@ -126,7 +142,8 @@ std::string table_text() {
     return text;
 }
 
-std::string filtered(const std::string &text) {
+std::string filtered(const std::string &text)
+{
     char *output = nullptr;
     size_t size = 0;
     FILE *out = open_memstream(&output, &size);
@@ -139,7 +156,8 @@ std::string filtered(const std::string &text) {
 
 class SymbolsTest : public testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         free(symbol_table.symbols);
         symbol_table = {};
     }
@@ -147,7 +165,8 @@ protected:
     Image rom = load_rom();
 };
 
-TEST_F(SymbolsTest, LinkedRomGivesItsSizedSymbolsSortedByAddress) {
+TEST_F(SymbolsTest, LinkedRomGivesItsSizedSymbolsSortedByAddress)
+{
     build_symbol_table(rom.data(), rom.size());
     // Left out: the null symbol (no name), kAbsoluteValue (SHN_ABS) and CodeEnd (size 0).
     EXPECT_EQ(table_text(),
@@ -162,9 +181,12 @@ TEST_F(SymbolsTest, LinkedRomGivesItsSizedSymbolsSortedByAddress) {
               "LaterFunc 0x8000180 0x20\n");
 }
 
-TEST_F(SymbolsTest, FilterNamesAddressesOfTheLinkedRom) {
+TEST_F(SymbolsTest, FilterNamesAddressesOfTheLinkedRom)
+{
     build_symbol_table(rom.data(), rom.size());
-    const struct { std::string input, output; } cases[] = {
+    const struct {
+        std::string input, output;
+    } cases[] = {
         {"", ""},
         {"<0x8000100>", "<TestFunc>"},
         {"at <0x8000120> in", "at <TestFunc+0x20> in"},
@@ -185,7 +207,12 @@ TEST_F(SymbolsTest, FilterNamesAddressesOfTheLinkedRom) {
         {"<0x<0x8000100>", "<0x<0x8000100>"},
         // Seven characters that do not convert whole: the search goes on after "<0x".
         {"<0x80001G0> <0x8000100>", "<0x80001G0> <TestFunc>"},
-        {std::string("<0x80\0""0100> <0x8000100>", 23), std::string("<0x80\0""0100> <TestFunc>", 22)},
+        {std::string("<0x80\0"
+                     "0100> <0x8000100>",
+                     23),
+         std::string("<0x80\0"
+                     "0100> <TestFunc>",
+                     22)},
         {"<0x-000001>", "<0x-000001>"},
         {"end <0x8000100>", "end <TestFunc>"},
         {"end <0x8000100", "end <0x8000100"},
@@ -195,16 +222,18 @@ TEST_F(SymbolsTest, FilterNamesAddressesOfTheLinkedRom) {
         EXPECT_EQ(filtered(c.input), c.output) << c.input;
 }
 
-TEST_F(SymbolsTest, WithoutSymbolsTheFilterWritesTheTextUnchanged) {
+TEST_F(SymbolsTest, WithoutSymbolsTheFilterWritesTheTextUnchanged)
+{
     EXPECT_EQ(filtered("<0x8000100> <0x2040010>\n"), "<0x8000100> <0x2040010>\n");
 }
 
-TEST_F(SymbolsTest, SkipRulesAndTheThumbBit) {
+TEST_F(SymbolsTest, SkipRulesAndTheThumbBit)
+{
     Image image = generate_elf({
         {"below", 0x1ffffff, 4, 1},
         {"lowest", 0x2000000, 4, 1},
         {"undefined", 0x2000100, 4, 0},
-        {"last_index", 0x2000200, 4, 4},    // e_shnum itself passes
+        {"last_index", 0x2000200, 4, 4},  // e_shnum itself passes
         {"past_last", 0x2000300, 4, 5},
         {"absolute", 0x2000400, 4, 0xfff1},
         {"empty", 0x2000500, 0, 1},
@@ -219,14 +248,14 @@ TEST_F(SymbolsTest, SkipRulesAndTheThumbBit) {
               "last_index 0x2000200 0x4\n"
               "thumb 0x8000101 0x10\n"
               "top 0xfffffff0 0x10\n");
-    EXPECT_EQ(filtered("<0x8000100> <0x8000101> <0x8000110>"),
-              "<0x8000100> <thumb> <thumb+0xf>");
+    EXPECT_EQ(filtered("<0x8000100> <0x8000101> <0x8000110>"), "<0x8000100> <thumb> <thumb+0xf>");
     const Symbol *top = lookup_address(0xffffffff);
     ASSERT_NE(top, nullptr);
     EXPECT_STREQ(top->name, "top");
 }
 
-TEST_F(SymbolsTest, TableGrowsPastItsFirstThousandEntries) {
+TEST_F(SymbolsTest, TableGrowsPastItsFirstThousandEntries)
+{
     std::vector<GeneratedSymbol> symbols;
     // Descending addresses, so the sort has work to do.
     for (uint32_t i = 0; i < 2500; ++i)
@@ -241,7 +270,8 @@ TEST_F(SymbolsTest, TableGrowsPastItsFirstThousandEntries) {
     }
 }
 
-TEST_F(SymbolsTest, OverlapsResolveToTheFirstCoveringEntryOnTheSearchPath) {
+TEST_F(SymbolsTest, OverlapsResolveToTheFirstCoveringEntryOnTheSearchPath)
+{
     Image image = generate_elf({
         {"outer", 0x8000000, 0x1000, 1},
         {"inner", 0x8000100, 0x10, 1},
@@ -252,7 +282,8 @@ TEST_F(SymbolsTest, OverlapsResolveToTheFirstCoveringEntryOnTheSearchPath) {
               "<inner+0x4> <outer+0x50> <later> <0x8001000>");
 }
 
-TEST_F(SymbolsTest, InconsistentFilesGiveTheEmptyTable) {
+TEST_F(SymbolsTest, InconsistentFilesGiveTheEmptyTable)
+{
     size_t symtab = section_header(rom, ".symtab");
     size_t strtab = section_header(rom, ".strtab");
     size_t shstrtab = section_header(rom, ".shstrtab");
@@ -268,25 +299,18 @@ TEST_F(SymbolsTest, InconsistentFilesGiveTheEmptyTable) {
          [](Image &i, size_t, size_t, size_t, size_t, uint32_t n) { put32(i, 32, n - 39); }},
         {"e_shoff wraps",
          [](Image &i, size_t, size_t, size_t, size_t, uint32_t) { put32(i, 32, 0xfffffff0); }},
-        {"huge e_shnum",
-         [](Image &i, size_t, size_t, size_t, size_t, uint32_t) { put16(i, 48, 0xffff); }},
+        {"huge e_shnum", [](Image &i, size_t, size_t, size_t, size_t, uint32_t) { put16(i, 48, 0xffff); }},
         {"e_shstrndx 0", [](Image &i, size_t, size_t, size_t, size_t, uint32_t) { put16(i, 50, 0); }},
         {"e_shstrndx past the headers",
          [](Image &i, size_t, size_t, size_t, size_t, uint32_t) { put16(i, 50, 9); }},
         {"section names past the end",
          [](Image &i, size_t, size_t, size_t h, size_t, uint32_t n) { put32(i, h + 16, n); }},
         {"a section name past .shstrtab",
-         [](Image &i, size_t s, size_t, size_t h, size_t, uint32_t) {
-             put32(i, s, get32(i, h + 20));
-         }},
-        {"stripped: no .symtab",
-         [](Image &i, size_t s, size_t, size_t h, size_t, uint32_t) {
-             i[get32(i, h + 16) + get32(i, s) + 6] = 'X';
-         }},
-        {"no .strtab",
-         [](Image &i, size_t, size_t t, size_t h, size_t, uint32_t) {
-             i[get32(i, h + 16) + get32(i, t) + 1] = 'X';
-         }},
+         [](Image &i, size_t s, size_t, size_t h, size_t, uint32_t) { put32(i, s, get32(i, h + 20)); }},
+        {"stripped: no .symtab", [](Image &i, size_t s, size_t, size_t h, size_t,
+                                    uint32_t) { i[get32(i, h + 16) + get32(i, s) + 6] = 'X'; }},
+        {"no .strtab", [](Image &i, size_t, size_t t, size_t h, size_t,
+                          uint32_t) { i[get32(i, h + 16) + get32(i, t) + 1] = 'X'; }},
         {"sh_entsize 0", [](Image &i, size_t s, size_t, size_t, size_t, uint32_t) { put32(i, s + 36, 0); }},
         {"sh_entsize 1", [](Image &i, size_t s, size_t, size_t, size_t, uint32_t) { put32(i, s + 36, 1); }},
         {".symtab past the end",
@@ -319,7 +343,8 @@ TEST_F(SymbolsTest, InconsistentFilesGiveTheEmptyTable) {
     }
 }
 
-TEST_F(SymbolsTest, EveryTruncationOfTheRomGivesTheEmptyTable) {
+TEST_F(SymbolsTest, EveryTruncationOfTheRomGivesTheEmptyTable)
+{
     // The section headers come last, so every cut loses some of them. Each cut is copied to a
     // block of its own size, so that a read past it is caught by the sanitizers.
     for (size_t size = 0; size < rom.size(); size += 7) {
@@ -329,15 +354,19 @@ TEST_F(SymbolsTest, EveryTruncationOfTheRomGivesTheEmptyTable) {
     }
 }
 
-TEST(FindBytesTest, FirstOccurrenceOrNone) {
-    const struct { std::string haystack, needle; ptrdiff_t at; } cases[] = {
-        {"abc", "abc", 0},   {"abcabc", "bc", 1}, {"aab", "ab", 1},   {"xxab", "ab", 2},
-        {"ab", "abc", -1},   {"abc", "", 0},      {"", "a", -1},      {"a<0<0x", "<0x", 3},
-        {std::string("a\0b", 3), std::string("\0b", 2), 1},
+TEST(FindBytesTest, FirstOccurrenceOrNone)
+{
+    const struct {
+        std::string haystack, needle;
+        ptrdiff_t at;
+    } cases[] = {
+        {"abc", "abc", 0}, {"abcabc", "bc", 1},  {"aab", "ab", 1},
+        {"xxab", "ab", 2}, {"ab", "abc", -1},    {"abc", "", 0},
+        {"", "a", -1},     {"a<0<0x", "<0x", 3}, {std::string("a\0b", 3), std::string("\0b", 2), 1},
     };
     for (const auto &c : cases) {
-        const char *found = find_bytes(c.haystack.data(), c.haystack.size(), c.needle.data(),
-                                       c.needle.size());
+        const char *found =
+            find_bytes(c.haystack.data(), c.haystack.size(), c.needle.data(), c.needle.size());
         EXPECT_EQ(found ? found - c.haystack.data() : -1, c.at) << c.haystack << " / " << c.needle;
     }
 }

@@ -14,14 +14,19 @@ constexpr uint16_t shn_loreserve = 0xff00;
 constexpr uint8_t stb_global = 1;
 constexpr uint8_t stb_weak = 2;
 
-uint16_t read16(const uint8_t *p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t read16(const uint8_t *p)
+{
+    return uint16_t(p[0] | p[1] << 8);
+}
 
-uint32_t read32(const uint8_t *p) {
+uint32_t read32(const uint8_t *p)
+{
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 // Checked without wrapping, as the values come from the file.
-bool inside(uint64_t offset, uint64_t length, uint64_t size) {
+bool inside(uint64_t offset, uint64_t length, uint64_t size)
+{
     return offset <= size && length <= size - offset;
 }
 
@@ -29,15 +34,16 @@ struct SectionHeader {
     uint32_t type, address, offset, size, link, entsize;
 };
 
-SectionHeader section_header(const ElfFile &elf, uint32_t index) {
+SectionHeader section_header(const ElfFile &elf, uint32_t index)
+{
     const uint8_t *p = elf.section_headers + index * section_header_size;
-    return {read32(p + 4), read32(p + 12), read32(p + 16), read32(p + 20), read32(p + 24),
-            read32(p + 36)};
+    return {read32(p + 4), read32(p + 12), read32(p + 16), read32(p + 20), read32(p + 24), read32(p + 36)};
 }
 
 // The symbol's name, or null when it does not end inside the string table; open_elf checks
 // every name, so that later lookups need not.
-const char *symbol_name(const ElfFile &elf, const uint8_t *symbol) {
+const char *symbol_name(const ElfFile &elf, const uint8_t *symbol)
+{
     uint32_t name = read32(symbol);
     if (name >= elf.strings_size || !memchr(elf.strings + name, '\0', elf.strings_size - name))
         return nullptr;
@@ -46,8 +52,12 @@ const char *symbol_name(const ElfFile &elf, const uint8_t *symbol) {
 
 }  // namespace
 
-const char *open_elf(const uint8_t *image, size_t size, ElfFile *elf) {
-    if (size < file_header_size || memcmp(image, "\x7f" "ELF", 4) != 0)
+const char *open_elf(const uint8_t *image, size_t size, ElfFile *elf)
+{
+    if (size < file_header_size || memcmp(image,
+                                          "\x7f"
+                                          "ELF",
+                                          4) != 0)
         return "not an ELF file";
     if (image[4] != 1)
         return "not a 32-bit ELF file";
@@ -87,7 +97,8 @@ const char *open_elf(const uint8_t *image, size_t size, ElfFile *elf) {
     return nullptr;
 }
 
-const char *find_symbol_offset(const ElfFile &elf, const char *name, uint64_t *offset) {
+const char *find_symbol_offset(const ElfFile &elf, const char *name, uint64_t *offset)
+{
     const uint8_t *found = nullptr;
     for (uint32_t i = 1; i < elf.symbol_count; ++i) {
         const uint8_t *symbol = elf.symbols + i * symbol_size;

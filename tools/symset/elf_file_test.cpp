@@ -12,7 +12,8 @@ namespace {
 
 using Image = std::vector<uint8_t>;
 
-Image load_rom() {
+Image load_rom()
+{
     std::ifstream file(TESTROM_ELF, std::ios::binary);
     EXPECT_TRUE(file) << TESTROM_ELF;
     return Image(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -22,35 +23,54 @@ Image load_rom() {
 struct Rom {
     Image image = load_rom();
 
-    uint32_t word(size_t at) const {
+    uint32_t word(size_t at) const
+    {
         uint32_t value;
         memcpy(&value, image.data() + at, 4);
         return value;
     }
-    void set_word(size_t at, uint32_t value) { memcpy(image.data() + at, &value, 4); }
-    void set_half(size_t at, uint16_t value) { memcpy(image.data() + at, &value, 2); }
-    size_t header(uint32_t index) const { return word(32) + index * 40; }
+    void set_word(size_t at, uint32_t value)
+    {
+        memcpy(image.data() + at, &value, 4);
+    }
+    void set_half(size_t at, uint16_t value)
+    {
+        memcpy(image.data() + at, &value, 2);
+    }
+    size_t header(uint32_t index) const
+    {
+        return word(32) + index * 40;
+    }
     // Index of the first section of this type.
-    uint32_t section_of_type(uint32_t type) const {
+    uint32_t section_of_type(uint32_t type) const
+    {
         uint32_t index = 0;
         while (word(header(index) + 4) != type)
             ++index;
         return index;
     }
-    size_t symtab() const { return header(section_of_type(2)); }
-    size_t strtab() const { return header(word(symtab() + 24)); }
+    size_t symtab() const
+    {
+        return header(section_of_type(2));
+    }
+    size_t strtab() const
+    {
+        return header(word(symtab() + 24));
+    }
     // Offset of the entry of the symbol called name.
-    size_t symbol(const char *name) const {
+    size_t symbol(const char *name) const
+    {
         size_t at = word(symtab() + 16);
-        while (strcmp(reinterpret_cast<const char *>(image.data()) + word(strtab() + 16) + word(at),
-                      name) != 0)
+        while (strcmp(reinterpret_cast<const char *>(image.data()) + word(strtab() + 16) + word(at), name) !=
+               0)
             at += 16;
         return at;
     }
 };
 
 // "offset 0x..." or the problem, for one symbol of an image.
-std::string locate(const Image &image, const char *name) {
+std::string locate(const Image &image, const char *name)
+{
     ElfFile elf;
     if (const char *problem = open_elf(image.data(), image.size(), &elf))
         return problem;
@@ -62,12 +82,17 @@ std::string locate(const Image &image, const char *name) {
     return text;
 }
 
-TEST(ElfFileTest, SymbolsOfTheLinkedRom) {
+TEST(ElfFileTest, SymbolsOfTheLinkedRom)
+{
     Rom rom;
     uint32_t data_offset = rom.word(rom.header(1) + 16);  // .data at 0x2000000
     uint32_t text_offset = rom.word(rom.header(5) + 16);  // .text at 0x8000000
     char expected[32];
-    const struct { const char *name; uint32_t offset; const char *problem; } cases[] = {
+    const struct {
+        const char *name;
+        uint32_t offset;
+        const char *problem;
+    } cases[] = {
         {"gTestRunnerN", data_offset, nullptr},
         {"gTestRunnerI", data_offset + 1, nullptr},
         {"gTestBuffer", data_offset + 0x10, nullptr},
@@ -85,7 +110,8 @@ TEST(ElfFileTest, SymbolsOfTheLinkedRom) {
     }
 }
 
-TEST(ElfFileTest, HostileFilesAreRejectedWithTheirProblem) {
+TEST(ElfFileTest, HostileFilesAreRejectedWithTheirProblem)
+{
     const struct {
         const char *what;
         void (*change)(Rom &);
@@ -116,8 +142,7 @@ TEST(ElfFileTest, HostileFilesAreRejectedWithTheirProblem) {
          "malformed ELF file: symbol table without a string table"},
         {".strtab past the end", [](Rom &r) { r.set_word(r.strtab() + 20, uint32_t(r.image.size())); },
          "malformed ELF file: string table outside the file"},
-        {"a name past .strtab",
-         [](Rom &r) { r.set_word(r.symbol("LaterFunc"), r.word(r.strtab() + 20)); },
+        {"a name past .strtab", [](Rom &r) { r.set_word(r.symbol("LaterFunc"), r.word(r.strtab() + 20)); },
          "malformed ELF file: a symbol name outside the string table"},
         {"a name not ended inside .strtab",
          [](Rom &r) { r.set_word(r.strtab() + 20, r.word(r.symbol("LaterFunc")) + 2); },
@@ -138,7 +163,8 @@ TEST(ElfFileTest, HostileFilesAreRejectedWithTheirProblem) {
     }
 }
 
-TEST(ElfFileTest, AGlobalDefinitionWinsOverALocalOne) {
+TEST(ElfFileTest, AGlobalDefinitionWinsOverALocalOne)
+{
     Rom rom;
     // Name LaterFunc TestFunc too, and make the first TestFunc in the table a local symbol.
     size_t test_func = rom.symbol("TestFunc"), later = rom.symbol("LaterFunc");

@@ -1,3 +1,6 @@
 #include "patch.h"
 
-int main(int argc, char **argv) { return run_symset(argc, argv); }
+int main(int argc, char **argv)
+{
+    return run_symset(argc, argv);
+}

@@ -19,7 +19,8 @@ struct Patch {
     uint8_t original;
 };
 
-int hex_digit(char c) {
+int hex_digit(char c)
+{
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -29,12 +30,14 @@ int hex_digit(char c) {
     return -1;
 }
 
-int fail_system(const char *what, const char *path) {
+int fail_system(const char *what, const char *path)
+{
     fprintf(stderr, "symset: cannot %s %s: %s\n", what, path, strerror(errno));
     return 1;
 }
 
-bool read_all(int fd, std::vector<uint8_t> *image) {
+bool read_all(int fd, std::vector<uint8_t> *image)
+{
     size_t done = 0;
     while (done < image->size()) {
         ssize_t got = read(fd, image->data() + done, image->size() - done);
@@ -50,7 +53,8 @@ bool read_all(int fd, std::vector<uint8_t> *image) {
     return true;
 }
 
-bool write_byte(int fd, uint8_t byte, uint64_t offset) {
+bool write_byte(int fd, uint8_t byte, uint64_t offset)
+{
     ssize_t written;
     do
         written = pwrite(fd, &byte, 1, off_t(offset));
@@ -61,7 +65,8 @@ bool write_byte(int fd, uint8_t byte, uint64_t offset) {
 }
 
 // Writes every patch; on a failure puts back the bytes already written.
-bool write_patches(int fd, const std::vector<Patch> &patches) {
+bool write_patches(int fd, const std::vector<Patch> &patches)
+{
     for (size_t i = 0; i < patches.size(); ++i) {
         if (!write_byte(fd, patches[i].value, patches[i].offset)) {
             int error = errno;
@@ -75,7 +80,8 @@ bool write_patches(int fd, const std::vector<Patch> &patches) {
 }
 
 // Finds every symbol before writing anything, so that a failure leaves the file as it was.
-int patch_file(int fd, const char *path, std::vector<Patch> &patches) {
+int patch_file(int fd, const char *path, std::vector<Patch> &patches)
+{
     struct stat status;
     if (fstat(fd, &status) != 0)
         return fail_system("read", path);
@@ -101,7 +107,8 @@ int patch_file(int fd, const char *path, std::vector<Patch> &patches) {
 
 }  // namespace
 
-bool parse_byte_value(const char *text, uint8_t *value) {
+bool parse_byte_value(const char *text, uint8_t *value)
+{
     if (text[0] != '\\' || text[1] != 'x')
         return false;
     int high = hex_digit(text[2]);
@@ -112,7 +119,8 @@ bool parse_byte_value(const char *text, uint8_t *value) {
     return true;
 }
 
-int run_symset(int argc, char **argv) {
+int run_symset(int argc, char **argv)
+{
     if (argc < 4 || argc % 2 != 0) {
         fputs("usage: symset ELF NAME \\xNN [NAME \\xNN ...]\n", stderr);
         return 2;

@@ -7,14 +7,14 @@
 enum affinity { IMMUNE, RESISTED, NEUTRAL, WEAK };
 
 struct strike {
-    int level;     /* attacker's level, 1 to 100 */
-    int power;     /* the move's power */
-    int attack;    /* attacker's attack stat */
-    int defense;   /* target's defense stat, above 0 */
-    int critical;  /* a critical hit: x1.5 */
-    int guarding;  /* the target guards: halved */
+    int level;    /* attacker's level, 1 to 100 */
+    int power;    /* the move's power */
+    int attack;   /* attacker's attack stat */
+    int defense;  /* target's defense stat, above 0 */
+    int critical; /* a critical hit: x1.5 */
+    int guarding; /* the target guards: halved */
     enum affinity affinity;
-    int roll;      /* the random spread, 90 to 100 percent */
+    int roll; /* the random spread, 90 to 100 percent */
 };
 
 #define DAMAGE_ROLL_MIN 90

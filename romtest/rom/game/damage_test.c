@@ -5,7 +5,12 @@
 
 /* Level 50, power 80, attack 100 against defense 100: 80 * 100 * 58 / 3200 + 1 = 146. */
 static const struct strike plain = {
-    .level = 50, .power = 80, .attack = 100, .defense = 100, .affinity = NEUTRAL, .roll = 100,
+    .level = 50,
+    .power = 80,
+    .attack = 100,
+    .defense = 100,
+    .affinity = NEUTRAL,
+    .roll = 100,
 };
 
 TEST(damage_of_a_plain_strike)
@@ -15,15 +20,15 @@ TEST(damage_of_a_plain_strike)
 
 TEST(damage_applies_each_modifier)
 {
-    static const struct { int critical, guarding; enum affinity affinity; int roll, expected; } cases[] = {
+    static const struct {
+        int critical, guarding;
+        enum affinity affinity;
+        int roll, expected;
+    } cases[] = {
         {0, 0, NEUTRAL, 90, 131},  /* 146 * 0.9 = 131.4 */
         {1, 0, NEUTRAL, 100, 219}, /* 146 * 1.5 */
-        {0, 0, WEAK, 100, 292},
-        {0, 0, RESISTED, 100, 73},
-        {0, 1, NEUTRAL, 100, 73},
-        {1, 1, WEAK, 100, 219},
-        {0, 0, IMMUNE, 100, 0},
-        {1, 0, IMMUNE, 100, 0},
+        {0, 0, WEAK, 100, 292},    {0, 0, RESISTED, 100, 73}, {0, 1, NEUTRAL, 100, 73},
+        {1, 1, WEAK, 100, 219},    {0, 0, IMMUNE, 100, 0},    {1, 0, IMMUNE, 100, 0},
     };
     for (int i = 0; i < LENGTH(cases); ++i) {
         struct strike strike = plain;
@@ -39,8 +44,13 @@ TEST(damage_floors_only_at_the_end)
 {
     /* Base 34; critical 51, resisted 25.5: floored once to 25. */
     struct strike strike = {
-        .level = 10, .power = 40, .attack = 30, .defense = 20,
-        .critical = 1, .affinity = RESISTED, .roll = 100,
+        .level = 10,
+        .power = 40,
+        .attack = 30,
+        .defense = 20,
+        .critical = 1,
+        .affinity = RESISTED,
+        .roll = 100,
     };
     EXPECT_EQ(damage(&strike), 25);
 }
@@ -48,8 +58,13 @@ TEST(damage_floors_only_at_the_end)
 TEST(damage_is_at_least_one_unless_immune)
 {
     struct strike strike = {
-        .level = 1, .power = 10, .attack = 5, .defense = 200,
-        .guarding = 1, .affinity = RESISTED, .roll = DAMAGE_ROLL_MIN,
+        .level = 1,
+        .power = 10,
+        .attack = 5,
+        .defense = 200,
+        .guarding = 1,
+        .affinity = RESISTED,
+        .roll = DAMAGE_ROLL_MIN,
     };
     EXPECT_EQ(damage(&strike), 1);
     strike.affinity = IMMUNE;
@@ -82,8 +97,13 @@ TEST(damage_at_the_stat_limits_does_not_overflow)
 {
     /* 250 * 999 * 108 = 26973000 before the division by 32. */
     struct strike strike = {
-        .level = MAX_LEVEL, .power = 250, .attack = 999, .defense = 1,
-        .critical = 1, .affinity = WEAK, .roll = 100,
+        .level = MAX_LEVEL,
+        .power = 250,
+        .attack = 999,
+        .defense = 1,
+        .critical = 1,
+        .affinity = WEAK,
+        .roll = 100,
     };
     EXPECT_EQ(damage(&strike), 2528721);
 }

@@ -14,7 +14,10 @@ TEST(fixed_from_int_scales_by_256)
 
 TEST(fixed_floor_rounds_towards_minus_infinity)
 {
-    static const struct { fixed value; int expected; } cases[] = {
+    static const struct {
+        fixed value;
+        int expected;
+    } cases[] = {
         {384, 1}, {255, 0}, {256, 1}, {-1, -1}, {-384, -2}, {-256, -1},
     };
     for (int i = 0; i < LENGTH(cases); ++i)
@@ -23,7 +26,10 @@ TEST(fixed_floor_rounds_towards_minus_infinity)
 
 TEST(fixed_round_takes_halves_away_from_zero)
 {
-    static const struct { fixed value; int expected; } cases[] = {
+    static const struct {
+        fixed value;
+        int expected;
+    } cases[] = {
         {384, 2}, {383, 1}, {128, 1}, {127, 0}, {-128, -1}, {-127, 0}, {-384, -2}, {-383, -1},
     };
     for (int i = 0; i < LENGTH(cases); ++i)
@@ -32,12 +38,14 @@ TEST(fixed_round_takes_halves_away_from_zero)
 
 TEST(fixed_mul_multiplies_and_truncates)
 {
-    static const struct { fixed a, b, expected; } cases[] = {
-        {384, 384, 576},    /* 1.5 * 1.5 = 2.25 */
-        {-384, 512, -768},  /* -1.5 * 2 = -3 */
-        {1000, 256, 1000},  /* x * 1 = x */
-        {1, 128, 0},        /* 1/512 truncates to 0 */
-        {-1, 128, 0},       /* towards zero, not down */
+    static const struct {
+        fixed a, b, expected;
+    } cases[] = {
+        {384, 384, 576},   /* 1.5 * 1.5 = 2.25 */
+        {-384, 512, -768}, /* -1.5 * 2 = -3 */
+        {1000, 256, 1000}, /* x * 1 = x */
+        {1, 128, 0},       /* 1/512 truncates to 0 */
+        {-1, 128, 0},      /* towards zero, not down */
     };
     for (int i = 0; i < LENGTH(cases); ++i)
         EXPECT_EQ(fixed_mul(cases[i].a, cases[i].b), cases[i].expected);
@@ -51,7 +59,9 @@ TEST(fixed_mul_keeps_products_beyond_16_bits)
 
 TEST(fixed_div_divides_and_truncates)
 {
-    static const struct { fixed a, b, expected; } cases[] = {
+    static const struct {
+        fixed a, b, expected;
+    } cases[] = {
         {768, 512, 384},  /* 3 / 2 = 1.5 */
         {256, 768, 85},   /* 1 / 3 = 0.332 */
         {-256, 768, -85}, /* towards zero */

@@ -6,7 +6,9 @@
 
 TEST(stat_at_level_grows_four_percent_per_level)
 {
-    static const struct { int base, level, expected; } cases[] = {
+    static const struct {
+        int base, level, expected;
+    } cases[] = {
         {50, 1, 50}, {50, 2, 52}, {50, 26, 100}, {50, 100, 248}, {7, 4, 7}, {7, 5, 8},
     };
     for (int i = 0; i < LENGTH(cases); ++i)
@@ -15,10 +17,12 @@ TEST(stat_at_level_grows_four_percent_per_level)
 
 TEST(experience_for_level_by_pace)
 {
-    static const struct { enum pace pace; int level, expected; } cases[] = {
-        {STEADY, 1, 0}, {STEADY, 2, 50}, {STEADY, 10, 2250}, {STEADY, 100, 247500},
-        {SWIFT, 2, 40}, {SWIFT, 100, 198000},
-        {SLUGGISH, 2, 62}, {SLUGGISH, 100, 309375},
+    static const struct {
+        enum pace pace;
+        int level, expected;
+    } cases[] = {
+        {STEADY, 1, 0}, {STEADY, 2, 50},      {STEADY, 10, 2250}, {STEADY, 100, 247500},
+        {SWIFT, 2, 40}, {SWIFT, 100, 198000}, {SLUGGISH, 2, 62},  {SLUGGISH, 100, 309375},
     };
     for (int i = 0; i < LENGTH(cases); ++i)
         EXPECT_EQ(experience_for_level(cases[i].pace, cases[i].level), cases[i].expected);

@@ -20,31 +20,31 @@ const std::string usage = "Usage: " + bin + " -o <output> <source>\n";
 const std::string bad_header = "=== A\n";
 std::string bad_header_error(const std::string &name)
 {
-    return name + ":1: error: expected '==='\n" + name + ":1: === A\n" + std::string(name.size() + 4, ' ')
-        + "     ^\n";
+    return name + ":1: error: expected '==='\n" + name + ":1: === A\n" + std::string(name.size() + 4, ' ') +
+           "     ^\n";
 }
 
 class CliAndLoading : public TempDirTest {
 protected:
     // Runs rostergen in the test's folder with these arguments.
-    Outcome run(std::vector<std::string> args, const std::string *input = nullptr, const char *stdin_path = nullptr)
+    Outcome run(std::vector<std::string> args, const std::string *input = nullptr,
+                const char *stdin_path = nullptr)
     {
         args.insert(args.begin(), bin);
         Invocation call{args, dir, input, stdin_path};
         return run_program(call);
     }
 
-    bool exists(const char *name) { return access((dir + "/" + name).c_str(), F_OK) == 0; }
+    bool exists(const char *name)
+    {
+        return access((dir + "/" + name).c_str(), F_OK) == 0;
+    }
 };
 
 TEST_F(CliAndLoading, UsageErrorsPrintOnlyTheUsageLine)
 {
     const std::vector<std::string> cases[] = {
-        {},
-        {"party.src"},
-        {"-i", "name", "party.src"},
-        {"-o", "out.c"},
-        {"-o", "out.c", "a.src", "b.src"},
+        {}, {"party.src"}, {"-i", "name", "party.src"}, {"-o", "out.c"}, {"-o", "out.c", "a.src", "b.src"},
     };
     for (const std::vector<std::string> &args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -94,7 +94,9 @@ TEST_F(CliAndLoading, LoadingErrorsNameTheOperandAndWriteNothing)
         std::string err;
     } cases[] = {
         {{"-o", "out.c", "missing.src"}, nullptr, "could not open 'missing.src' for reading\n"},
-        {{"-i", "shown.party", "-o", "out.c", "missing.src"}, nullptr, "could not open 'missing.src' for reading\n"},
+        {{"-i", "shown.party", "-o", "out.c", "missing.src"},
+         nullptr,
+         "could not open 'missing.src' for reading\n"},
         {{"-o", "out.c", "big.src"}, nullptr, "could not read 'big.src': too big\n"},
         {{"-o", "out.c", "-"}, "folder", "could not read '<stdin>'\n"},
     };
@@ -169,8 +171,8 @@ TEST_F(CliAndLoading, StandardInputIsReadWholeAtAnySize)
         std::string line = std::to_string(size - 2);
         Outcome r = run({"-o", "-", "-"}, &text);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "<stdin>:" + line + ": error: expected '==='\n<stdin>:" + line + ": !!\n"
-                             + std::string(line.size() + 10, ' ') + "^\n");
+        EXPECT_EQ(r.err, "<stdin>:" + line + ": error: expected '==='\n<stdin>:" + line + ": !!\n" +
+                             std::string(line.size() + 10, ' ') + "^\n");
     }
 }
 
@@ -198,4 +200,4 @@ TEST_F(CliAndLoading, RepeatedOutputOptionTakesTheLastValue)
     EXPECT_TRUE(exists("last.c"));
 }
 
-} // namespace
+}  // namespace

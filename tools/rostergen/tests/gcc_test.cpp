@@ -42,7 +42,8 @@ TEST(RostergenGcc, ReportsAnUnknownConstantAtItsSourceLine)
 {
     Outcome gcc = compile(testdata, "unknown_constant.party");
     EXPECT_EQ(gcc.status, 1);
-    EXPECT_NE(gcc.err.find("unknown_constant.party:7:21: error: 'ITEM_MYSTERY_ORB' undeclared"), std::string::npos)
+    EXPECT_NE(gcc.err.find("unknown_constant.party:7:21: error: 'ITEM_MYSTERY_ORB' undeclared"),
+              std::string::npos)
         << gcc.err;
 }
 

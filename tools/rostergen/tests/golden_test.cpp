@@ -12,7 +12,7 @@ const std::string examples = TESTDATA_DIR "/../../../../examples";
 struct Golden {
     std::string directory;  // the source is named relative to it, as the build names it
     const char *source;
-    const char *expected;   // file in testdata: the fragment, or the diagnostics
+    const char *expected;  // file in testdata: the fragment, or the diagnostics
     int status;
 };
 
@@ -37,7 +37,8 @@ TEST(RostergenGolden, SourcesGiveTheirExactFragmentOrDiagnostics)
 // The -i name stands for the source everywhere the fragment names it.
 TEST(RostergenGolden, SourceNameGivenWithI)
 {
-    Outcome run = run_program({{ROSTERGEN_BIN, "-i", "data/trainers.party", "-o", "-", "minimal.party"}, testdata});
+    Outcome run =
+        run_program({{ROSTERGEN_BIN, "-i", "data/trainers.party", "-o", "-", "minimal.party"}, testdata});
     std::string expected = read_file(testdata + "/minimal.h");
     for (size_t at; (at = expected.find("minimal.party")) != std::string::npos;)
         expected.replace(at, strlen("minimal.party"), "data/trainers.party");

@@ -24,9 +24,9 @@ Outcome compile_every_key(const std::string &output, const std::string &prelude 
 {
     if (prelude.empty())
         return run_program({{ROSTERGEN_BIN, "-o", output, "every_key.party"}, testdata});
-    return run_program({{"/bin/sh", "-c", prelude + "; exec \"$0\" \"$@\"", ROSTERGEN_BIN, "-o", output,
-                         "every_key.party"},
-                        testdata});
+    return run_program(
+        {{"/bin/sh", "-c", prelude + "; exec \"$0\" \"$@\"", ROSTERGEN_BIN, "-o", output, "every_key.party"},
+         testdata});
 }
 
 // A fresh, empty folder for one test's output files.

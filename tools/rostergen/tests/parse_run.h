@@ -23,11 +23,17 @@ struct ParseRun {
         errors = testing::internal::GetCapturedStderr();
         had_error = parser.had_error;
     }
-    ~ParseRun() { release_parsed(&parsed); }
+    ~ParseRun()
+    {
+        release_parsed(&parsed);
+    }
     ParseRun(const ParseRun &) = delete;
     ParseRun &operator=(const ParseRun &) = delete;
 
-    const Trainer &trainer(int32_t i) const { return parsed.trainers[i]; }
+    const Trainer &trainer(int32_t i) const
+    {
+        return parsed.trainers[i];
+    }
     const Critter &member(int32_t trainer_index, int32_t i) const
     {
         return party_of(parsed, parsed.trainers[trainer_index])[i];
@@ -49,8 +55,7 @@ struct DiagnosticCase {
     int32_t trainers_n;
 };
 
-template <size_t N>
-void expect_diagnostics(const DiagnosticCase (&cases)[N])
+template <size_t N> void expect_diagnostics(const DiagnosticCase (&cases)[N])
 {
     for (const DiagnosticCase &c : cases) {
         SCOPED_TRACE(c.name);

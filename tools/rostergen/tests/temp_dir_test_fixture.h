@@ -19,7 +19,10 @@ protected:
         dir = tmpl;
     }
 
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(dir);
+    }
 
     // Writes text to name in the folder and returns its path.
     std::string write_file(const char *name, const std::string &text)

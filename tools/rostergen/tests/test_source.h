@@ -13,15 +13,18 @@ struct TestSource {
     Source source;
 
     explicit TestSource(std::string_view text, const char *path = "t.src")
-        : bytes(text.begin(), text.end()),
-          source{path, bytes.empty() ? nullptr : bytes.data(), static_cast<int32_t>(bytes.size())}
+        : bytes(text.begin(), text.end()), source{path, bytes.empty() ? nullptr : bytes.data(),
+                                                  static_cast<int32_t>(bytes.size())}
     {
     }
     TestSource(const TestSource &) = delete;
     TestSource &operator=(const TestSource &) = delete;
 
     // A cursor at the start of the text with no error recorded.
-    Parser parser() const { return Parser{&source, {1, 1}, 0, {0, 0}, nullptr, false}; }
+    Parser parser() const
+    {
+        return Parser{&source, {1, 1}, 0, {0, 0}, nullptr, false};
+    }
 };
 
 // The bytes a token covers.

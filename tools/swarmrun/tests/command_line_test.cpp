@@ -14,15 +14,15 @@ struct FatalCase {
     std::string err;
 };
 
-TEST(CommandLine, UsageAndStartUpFailures) {
+TEST(CommandLine, UsageAndStartUpFailures)
+{
     ProjectRoot root;
     std::string empty = root.write("empty.elf", "");
     const FatalCase cases[] = {
         {{}, usage},
         {{harness::executor}, usage},
         {{harness::executor, "objcopy"}, usage},
-        {{harness::executor, "objcopy", "missing.elf"},
-         "open elffd failed: No such file or directory\n"},
+        {{harness::executor, "objcopy", "missing.elf"}, "open elffd failed: No such file or directory\n"},
         {{harness::executor, "objcopy", empty}, "mmap elffd failed: Invalid argument\n"},
     };
     for (const FatalCase &c : cases) {
@@ -37,7 +37,8 @@ TEST(CommandLine, UsageAndStartUpFailures) {
 
 const char one_test[] = "@test\nGBA Debug: :Nonly\nGBA Debug: :Pyes\n";
 
-TEST(CommandLine, ObjcopyIsNeverReadAndAFourthArgumentIsIgnored) {
+TEST(CommandLine, ObjcopyIsNeverReadAndAFourthArgumentIsIgnored)
+{
     ProjectRoot root;
     harness::Result result =
         harness::run({SWARMRUN_BIN, harness::executor, "/no/such/objcopy", harness::rom, "extra"},
@@ -52,13 +53,16 @@ TEST(CommandLine, ObjcopyIsNeverReadAndAFourthArgumentIsIgnored) {
 }
 
 // Eight tests over the runners: test k shows up as runner k % n.
-std::string eight_tests() {
+std::string eight_tests()
+{
     std::string plan;
-    for (int k = 0; k < 8; k++) plan += "@test\nGBA Debug: :Nt" + std::to_string(k) + "\nGBA Debug: :P\n";
+    for (int k = 0; k < 8; k++)
+        plan += "@test\nGBA Debug: :Nt" + std::to_string(k) + "\nGBA Debug: :P\n";
     return plan;
 }
 
-TEST(CommandLine, RunnerCountFromMakeflags) {
+TEST(CommandLine, RunnerCountFromMakeflags)
+{
     const std::pair<std::string, std::string> cases[] = {
         {"", "[0] t7: \n"},
         {"MAKEFLAGS=k", "[0] t7: \n"},
@@ -76,11 +80,12 @@ TEST(CommandLine, RunnerCountFromMakeflags) {
 }
 
 // As the game's build runs it: a make rule under make -j4 gives four runners.
-TEST(CommandLine, MakeDashJ4GivesFourRunners) {
+TEST(CommandLine, MakeDashJ4GivesFourRunners)
+{
     ProjectRoot root;
     std::string plan = root.write("plan", eight_tests());
-    root.write("Makefile", "check:\n\t@" SWARMRUN_BIN " " + harness::executor + " objcopy " +
-                               harness::rom + "\n");
+    root.write("Makefile",
+               "check:\n\t@" SWARMRUN_BIN " " + harness::executor + " objcopy " + harness::rom + "\n");
     harness::Result result =
         harness::run({"/usr/bin/make", "-j4", "check"}, harness::environment(plan), root.path);
     for (int k = 0; k < 8; k++) {
@@ -91,7 +96,8 @@ TEST(CommandLine, MakeDashJ4GivesFourRunners) {
 }
 
 // MAKE_TERMOUT, empty, asks for terminal mode, whose first redraw needs a terminal.
-TEST(CommandLine, EmptyMakeTermoutWithoutTerminal) {
+TEST(CommandLine, EmptyMakeTermoutWithoutTerminal)
+{
     ProjectRoot root;
     harness::Result result = harness::run_plan(root, one_test, {"MAKE_TERMOUT="});
     EXPECT_EQ(result.out, "[0] WAITING...\n");

@@ -14,7 +14,8 @@
 #include <sstream>
 #include <string>
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc < 3) {
         fprintf(stderr, "usage: %s LABEL COMMAND [ARGS...]\n", argv[0]);
         return 2;
@@ -38,7 +39,8 @@ int main(int argc, char **argv) {
     // The fields after the command name, which may hold blanks, start after its ")".
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
     std::string field;
-    for (int skipped = 3; skipped < 14; skipped++) fields >> field;
+    for (int skipped = 3; skipped < 14; skipped++)
+        fields >> field;
     long utime, stime, cutime, cstime;
     fields >> utime >> stime >> cutime >> cstime;
     double tick = static_cast<double>(sysconf(_SC_CLK_TCK));

@@ -31,52 +31,69 @@
 
 namespace {
 
-[[noreturn]] void fail(const std::string &message) {
+[[noreturn]] void fail(const std::string &message)
+{
     fprintf(stderr, "fake_executor: %s\n", message.c_str());
     exit(99);
 }
 
 // A little-endian field of size bytes.
-uint32_t read_field(const std::string &file, size_t offset, size_t size) {
-    if (offset > file.size() || file.size() - offset < size) fail("ROM copy truncated");
+uint32_t read_field(const std::string &file, size_t offset, size_t size)
+{
+    if (offset > file.size() || file.size() - offset < size)
+        fail("ROM copy truncated");
     uint32_t value = 0;
-    for (size_t k = size; k-- > 0;) value = value << 8 | static_cast<unsigned char>(file[offset + k]);
+    for (size_t k = size; k-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(file[offset + k]);
     return value;
 }
 
-uint32_t read_u32(const std::string &file, size_t offset) { return read_field(file, offset, 4); }
-uint16_t read_u16(const std::string &file, size_t offset) {
+uint32_t read_u32(const std::string &file, size_t offset)
+{
+    return read_field(file, offset, 4);
+}
+uint16_t read_u16(const std::string &file, size_t offset)
+{
     return static_cast<uint16_t>(read_field(file, offset, 2));
 }
 
 // The byte stored in a symbol's storage: its section maps addresses to file offsets.
-uint8_t read_symbol_byte(const std::string &elf, const char *wanted) {
-    if (elf.compare(0, 4, "\x7f" "ELF") != 0) fail("ROM copy is not ELF");
+uint8_t read_symbol_byte(const std::string &elf, const char *wanted)
+{
+    if (elf.compare(0, 4,
+                    "\x7f"
+                    "ELF") != 0)
+        fail("ROM copy is not ELF");
     uint32_t shoff = read_u32(elf, 0x20);
     uint16_t shnum = read_u16(elf, 0x30);
     auto section = [&](uint32_t index) { return static_cast<size_t>(shoff) + index * 40; };
     for (uint32_t s = 0; s < shnum; s++) {
-        if (read_u32(elf, section(s) + 4) != 2) continue;  // SHT_SYMTAB
+        if (read_u32(elf, section(s) + 4) != 2)
+            continue;  // SHT_SYMTAB
         uint32_t symbols = read_u32(elf, section(s) + 16);
         uint32_t size = read_u32(elf, section(s) + 20);
         uint32_t strtab = read_u32(elf, section(read_u32(elf, section(s) + 24)) + 16);
         for (uint32_t at = symbols; at + 16 <= symbols + size; at += 16) {
             const char *name = elf.c_str() + strtab + read_u32(elf, at);
-            if (strcmp(name, wanted) != 0) continue;
+            if (strcmp(name, wanted) != 0)
+                continue;
             uint16_t shndx = read_u16(elf, at + 14);
             uint32_t address = read_u32(elf, section(shndx) + 12);
             uint32_t offset = read_u32(elf, section(shndx) + 16);
             size_t byte = static_cast<size_t>(offset) + read_u32(elf, at + 4) - address;
-            if (byte >= elf.size()) fail(std::string(wanted) + " lies outside the file");
+            if (byte >= elf.size())
+                fail(std::string(wanted) + " lies outside the file");
             return static_cast<uint8_t>(elf[byte]);
         }
     }
     fail(std::string("no symbol ") + wanted);
 }
 
-std::string read_file(const char *path) {
+std::string read_file(const char *path)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) fail(std::string("cannot read ") + path);
+    if (!in)
+        fail(std::string("cannot read ") + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -88,13 +105,15 @@ struct Plan {
     std::vector<std::pair<long, int>> kills;  // (runner, signal)
 };
 
-Plan read_plan(const char *path) {
+Plan read_plan(const char *path)
+{
     Plan plan;
     std::string text = read_file(path);
     std::vector<std::string> *block = &plan.preamble;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         std::string line = text.substr(start, end - start);
         start = end + 1;
         long runner, value;
@@ -114,7 +133,8 @@ Plan read_plan(const char *path) {
     return plan;
 }
 
-void play(const std::vector<std::string> &lines) {
+void play(const std::vector<std::string> &lines)
+{
     for (const std::string &line : lines) {
         long ms;
         if (line.rfind("@write ", 0) == 0) {
@@ -123,7 +143,8 @@ void play(const std::vector<std::string> &lines) {
         } else if (line.rfind("@await ", 0) == 0) {
             fflush(stdout);
             for (int waited_ms = 0; access(line.c_str() + 7, F_OK) != 0; waited_ms++) {
-                if (waited_ms == 60000) fail(line + ": no such file after a minute");
+                if (waited_ms == 60000)
+                    fail(line + ": no such file after a minute");
                 usleep(1000);
             }
         } else if (sscanf(line.c_str(), "@sleep %ld", &ms) == 1) {
@@ -138,22 +159,26 @@ void play(const std::vector<std::string> &lines) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    if (argc != 5 || strcmp(argv[1], "-l15") != 0 ||
-        strcmp(argv[2], "-ClogLevel.gba.dma=16") != 0 || strcmp(argv[3], "-Rr0") != 0)
+int main(int argc, char **argv)
+{
+    if (argc != 5 || strcmp(argv[1], "-l15") != 0 || strcmp(argv[2], "-ClogLevel.gba.dma=16") != 0 ||
+        strcmp(argv[3], "-Rr0") != 0)
         fail("unexpected arguments");
     const char *plan_path = getenv("FAKE_EXECUTOR_PLAN");
-    if (!plan_path) fail("FAKE_EXECUTOR_PLAN is not set");
+    if (!plan_path)
+        fail("FAKE_EXECUTOR_PLAN is not set");
 
     std::string rom = read_file(argv[4]);
     long count = read_symbol_byte(rom, "gTestRunnerN");
     long index = read_symbol_byte(rom, "gTestRunnerI");
-    if (index >= count) fail("gTestRunnerI out of range");
+    if (index >= count)
+        fail("gTestRunnerI out of range");
 
     Plan plan = read_plan(plan_path);
     play(plan.preamble);
     for (long round = 0; round < plan.repeat; round++)
-        for (size_t k = index; k < plan.tests.size(); k += count) play(plan.tests[k]);
+        for (size_t k = index; k < plan.tests.size(); k += count)
+            play(plan.tests[k]);
     fflush(stdout);
 
     for (auto [runner, sig] : plan.kills)
@@ -162,6 +187,7 @@ int main(int argc, char **argv) {
             raise(sig);
         }
     for (auto [runner, status] : plan.exits)
-        if (runner == index) return status;
+        if (runner == index)
+            return status;
     return 0;
 }

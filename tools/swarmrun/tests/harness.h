@@ -25,21 +25,27 @@ struct ProjectRoot {
     std::filesystem::path path;
 
     // patch_tool is what tools/symset/symset points at; empty leaves it missing.
-    explicit ProjectRoot(const std::string &patch_tool = SYMSET_BIN) {
+    explicit ProjectRoot(const std::string &patch_tool = SYMSET_BIN)
+    {
         char name[] = "/tmp/swarmrun-test-XXXXXX";
         path = mkdtemp(name);
         std::filesystem::create_directories(path / "tools/symset");
         if (!patch_tool.empty())
             std::filesystem::create_symlink(patch_tool, path / "tools/symset/symset");
     }
-    ~ProjectRoot() { std::filesystem::remove_all(path); }
+    ~ProjectRoot()
+    {
+        std::filesystem::remove_all(path);
+    }
 
-    std::string write(const std::string &name, const std::string &text) const {
+    std::string write(const std::string &name, const std::string &text) const
+    {
         std::ofstream(path / name, std::ios::binary) << text;
         return path / name;
     }
     // An executable shell script.
-    std::string script(const std::string &name, const std::string &body) const {
+    std::string script(const std::string &name, const std::string &body) const
+    {
         std::string file = write(name, "#!/bin/sh\n" + body);
         std::filesystem::permissions(file, std::filesystem::perms::owner_all);
         return file;
@@ -55,21 +61,24 @@ struct Result {
 // The environment of a run: nothing is inherited but PATH, so make's own MAKEFLAGS and
 // MAKE_TERMOUT around the test suite do not leak in.
 inline std::vector<std::string> environment(const std::string &plan,
-                                            const std::vector<std::string> &more = {}) {
-    std::vector<std::string> env = {"PATH=" + std::string(getenv("PATH")),
-                                    "FAKE_EXECUTOR_PLAN=" + plan};
+                                            const std::vector<std::string> &more = {})
+{
+    std::vector<std::string> env = {"PATH=" + std::string(getenv("PATH")), "FAKE_EXECUTOR_PLAN=" + plan};
     env.insert(env.end(), more.begin(), more.end());
     return env;
 }
 
-inline std::vector<char *> c_strings(std::vector<std::string> &strings) {
+inline std::vector<char *> c_strings(std::vector<std::string> &strings)
+{
     std::vector<char *> pointers;
-    for (std::string &s : strings) pointers.push_back(s.data());
+    for (std::string &s : strings)
+        pointers.push_back(s.data());
     pointers.push_back(nullptr);
     return pointers;
 }
 
-inline int decode_status(int status) {
+inline int decode_status(int status)
+{
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -79,10 +88,11 @@ struct Process {
     int fds[2] = {-1, -1};  // its standard output, its standard error
     Result result = {};
 
-    Process(std::vector<std::string> argv, std::vector<std::string> env,
-            const std::filesystem::path &cwd) {
+    Process(std::vector<std::string> argv, std::vector<std::string> env, const std::filesystem::path &cwd)
+    {
         int out[2], err[2];
-        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) abort();
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+            abort();
         std::vector<char *> args = c_strings(argv), envp = c_strings(env);
         pid = fork();
         if (pid == 0) {
@@ -100,13 +110,17 @@ struct Process {
     }
 
     // Reads whatever arrives next on either stream; false once both have ended.
-    bool read_some() {
+    bool read_some()
+    {
         pollfd polled[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
-        if (fds[0] < 0 && fds[1] < 0) return false;
-        if (poll(polled, 2, -1) < 0) return errno == EINTR;
+        if (fds[0] < 0 && fds[1] < 0)
+            return false;
+        if (poll(polled, 2, -1) < 0)
+            return errno == EINTR;
         std::string *into[2] = {&result.out, &result.err};
         for (int k = 0; k < 2; k++) {
-            if (!(polled[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            if (!(polled[k].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
             char chunk[65536];
             ssize_t n = read(fds[k], chunk, sizeof chunk);
             if (n > 0) {
@@ -120,13 +134,15 @@ struct Process {
     }
 
     // Stops reading standard output, as a reader that went away.
-    void close_output() {
+    void close_output()
+    {
         close(fds[0]);
         fds[0] = -1;
     }
 
     // Reads until standard output holds text count times.
-    void read_until(const std::string &text, size_t count) {
+    void read_until(const std::string &text, size_t count)
+    {
         auto seen = [&] {
             size_t n = 0;
             for (size_t at = result.out.find(text); at != std::string::npos;
@@ -138,7 +154,8 @@ struct Process {
         }
     }
 
-    Result finish() {
+    Result finish()
+    {
         while (read_some()) {
         }
         int status;
@@ -149,13 +166,15 @@ struct Process {
 };
 
 inline Result run(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-                  const std::filesystem::path &cwd) {
+                  const std::filesystem::path &cwd)
+{
     return Process(argv, env, cwd).finish();
 }
 
 // swarmrun over the test ROM with the stand-in executor and the plan text.
 inline Result run_plan(const ProjectRoot &root, const std::string &plan,
-                       const std::vector<std::string> &more_env = {}) {
+                       const std::vector<std::string> &more_env = {})
+{
     return run({SWARMRUN_BIN, executor, "objcopy-unused", rom},
                environment(root.write("plan", plan), more_env), root.path);
 }

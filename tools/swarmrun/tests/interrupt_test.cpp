@@ -14,15 +14,17 @@ namespace {
 using harness::ProjectRoot;
 
 // The runner processes of swarmrun: its children.
-std::vector<pid_t> children_of(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                       "/children");
+std::vector<pid_t> children_of(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
     std::vector<pid_t> children;
-    for (pid_t child; file >> child;) children.push_back(child);
+    for (pid_t child; file >> child;)
+        children.push_back(child);
     return children;
 }
 
-std::vector<pid_t> wait_for_children(pid_t pid, size_t count) {
+std::vector<pid_t> wait_for_children(pid_t pid, size_t count)
+{
     std::vector<pid_t> children;
     for (int tries = 0; tries < 1000 && (children = children_of(pid)).size() < count; tries++)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -30,7 +32,8 @@ std::vector<pid_t> wait_for_children(pid_t pid, size_t count) {
 }
 
 // Every runner of the run is gone and its ROM copy with it.
-void expect_cleaned_up(const std::vector<pid_t> &runners, const std::string &what) {
+void expect_cleaned_up(const std::vector<pid_t> &runners, const std::string &what)
+{
     for (pid_t runner : runners) {
         char copy[64];
         snprintf(copy, sizeof copy, "/tmp/swarmrun-%05d", runner);
@@ -40,14 +43,16 @@ void expect_cleaned_up(const std::vector<pid_t> &runners, const std::string &wha
     }
 }
 
-harness::Process start(const ProjectRoot &root, const std::string &plan, int runners) {
-    return harness::Process({SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
-                            harness::environment(root.write("plan", plan),
-                                                 {"MAKEFLAGS=-j" + std::to_string(runners)}),
-                            root.path);
+harness::Process start(const ProjectRoot &root, const std::string &plan, int runners)
+{
+    return harness::Process(
+        {SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
+        harness::environment(root.write("plan", plan), {"MAKEFLAGS=-j" + std::to_string(runners)}),
+        root.path);
 }
 
-TEST(Interrupt, SignalWhileRunnersRun) {
+TEST(Interrupt, SignalWhileRunnersRun)
+{
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         ProjectRoot root;
         harness::Process swarmrun = start(root, "ready\n@sleep 20000\n", 3);
@@ -64,12 +69,12 @@ TEST(Interrupt, SignalWhileRunnersRun) {
 }
 
 // Started by nohup, swarmrun leaves a hang-up to nohup's choice and runs to the end.
-TEST(Interrupt, HangUpIgnoredUnderNohup) {
+TEST(Interrupt, HangUpIgnoredUnderNohup)
+{
     ProjectRoot root;
     harness::Process swarmrun(
         {"/usr/bin/nohup", SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
-        harness::environment(
-            root.write("plan", "ready\n@await hung-up\n@test\nGBA Debug: :Pok\n")),
+        harness::environment(root.write("plan", "ready\n@await hung-up\n@test\nGBA Debug: :Pok\n")),
         root.path);
     swarmrun.read_until("ready\n", 1);
     kill(swarmrun.pid, SIGHUP);
@@ -85,7 +90,8 @@ TEST(Interrupt, HangUpIgnoredUnderNohup) {
 }
 
 // As in swarmrun | head: the reader of its output goes away while runners still write.
-TEST(Interrupt, ReaderOfOutputGoesAway) {
+TEST(Interrupt, ReaderOfOutputGoesAway)
+{
     ProjectRoot root;
     harness::Process swarmrun = start(root, "ready\n@await closed\nmore\n@sleep 20000\n", 2);
     swarmrun.read_until("ready\n", 2);
@@ -101,12 +107,13 @@ TEST(Interrupt, ReaderOfOutputGoesAway) {
 
 // The runners are still setting up: their ROM copies are being made and patched. The patch
 // tool goes on only once the signal is sent, so no runner can reach its tests before.
-TEST(Interrupt, SignalWhileRunnersSetUp) {
+TEST(Interrupt, SignalWhileRunnersSetUp)
+{
     ProjectRoot root("");
-    std::filesystem::rename(
-        root.script("symset", "while [ ! -e signalled ]; do sleep 0.01; done\n"
-                              "exec " SYMSET_BIN " \"$@\"\n"),
-        root.path / "tools/symset/symset");
+    std::filesystem::rename(root.script("symset",
+                                        "while [ ! -e signalled ]; do sleep 0.01; done\n"
+                                        "exec " SYMSET_BIN " \"$@\"\n"),
+                            root.path / "tools/symset/symset");
     harness::Process swarmrun = start(root, "ready\n", 4);
     std::vector<pid_t> runners = wait_for_children(swarmrun.pid, 4);
     ASSERT_EQ(runners.size(), 4u);
@@ -120,13 +127,13 @@ TEST(Interrupt, SignalWhileRunnersSetUp) {
 
 // A fatal error in the poll loop ends the runners still at work: runner 0 sends too long a
 // name once both runners are at work.
-TEST(Interrupt, FatalErrorWhileRunnersRun) {
+TEST(Interrupt, FatalErrorWhileRunnersRun)
+{
     ProjectRoot root;
-    harness::Process swarmrun =
-        start(root,
-              "@test\nready\n@await both-ready\nGBA Debug: :N" + std::string(256, 'n') +
-                  "\n@test\nready\n@sleep 20000\n",
-              2);
+    harness::Process swarmrun = start(root,
+                                      "@test\nready\n@await both-ready\nGBA Debug: :N" +
+                                          std::string(256, 'n') + "\n@test\nready\n@sleep 20000\n",
+                                      2);
     swarmrun.read_until("ready\n", 2);
     std::vector<pid_t> runners = children_of(swarmrun.pid);
     ASSERT_EQ(runners.size(), 2u);

@@ -11,7 +11,8 @@ namespace {
 using harness::ProjectRoot;
 using harness::run_plan;
 
-TEST(Output, OneRunnerPlainModeExact) {
+TEST(Output, OneRunnerPlainModeExact)
+{
     ProjectRoot root;
     harness::Result result = run_plan(root,
                                       "starting up\n"
@@ -74,7 +75,8 @@ TEST(Output, OneRunnerPlainModeExact) {
 }
 
 // Result lines with the lines printed after them, by the runner index of their prefix.
-std::map<std::string, std::vector<std::string>> results_by_runner(const std::string &out) {
+std::map<std::string, std::vector<std::string>> results_by_runner(const std::string &out)
+{
     std::map<std::string, std::vector<std::string>> results;
     std::vector<std::string> *current = nullptr;
     std::istringstream lines(out);
@@ -91,13 +93,13 @@ std::map<std::string, std::vector<std::string>> results_by_runner(const std::str
 }
 
 // Test k is played by runner k % 3, whose ROM copy the patch tool gave that index.
-TEST(Output, SeveralRunnersKeepEachRunnersOrder) {
+TEST(Output, SeveralRunnersKeepEachRunnersOrder)
+{
     ProjectRoot root;
     std::string plan;
     for (int k = 0; k < 9; k++)
-        plan += "@test\nGBA Debug: :Nt" + std::to_string(k) + "\nGBA: log of t" +
-                std::to_string(k) + "\nGBA Debug: :" + (k == 4 ? "F" : "P") + "r" +
-                std::to_string(k) + "\n";
+        plan += "@test\nGBA Debug: :Nt" + std::to_string(k) + "\nGBA: log of t" + std::to_string(k) +
+                "\nGBA Debug: :" + (k == 4 ? "F" : "P") + "r" + std::to_string(k) + "\n";
     plan += "@exit 1 3\n@exit 2 1\n";
     harness::Result result = run_plan(root, plan, {"MAKEFLAGS=-j3"});
     std::map<std::string, std::vector<std::string>> expected = {
@@ -120,14 +122,15 @@ TEST(Output, SeveralRunnersKeepEachRunnersOrder) {
     EXPECT_EQ(result.status, 3);
 }
 
-TEST(Output, FailuresOfTwoRunnersListFirstFiftyInRunnerOrder) {
+TEST(Output, FailuresOfTwoRunnersListFirstFiftyInRunnerOrder)
+{
     ProjectRoot root;
     // Runner 0 plays the even tests: 30 failures, then 40 passes; runner 1 fails all 70.
     std::string plan;
     for (int k = 0; k < 140; k++) {
         bool fails = k % 2 == 1 || k < 60;
-        plan += "@test\nGBA Debug: :Nt" + std::to_string(k) + "\nGBA Debug: :Lt.c:" +
-                std::to_string(k) + "\nGBA Debug: :" + (fails ? "F" : "P") + "\n";
+        plan += "@test\nGBA Debug: :Nt" + std::to_string(k) + "\nGBA Debug: :Lt.c:" + std::to_string(k) +
+                "\nGBA Debug: :" + (fails ? "F" : "P") + "\n";
     }
     harness::Result result = run_plan(root, plan, {"MAKEFLAGS=-j2"});
     std::string list = "\n  \e[31mFAILED\e[0m tests:\n";
@@ -135,13 +138,14 @@ TEST(Output, FailuresOfTwoRunnersListFirstFiftyInRunnerOrder) {
         list += "  - \e[31mt.c:" + std::to_string(k) + "\e[0m - t" + std::to_string(k) + ".\n";
     for (int k = 1; k < 40; k += 2)
         list += "  - \e[31mt.c:" + std::to_string(k) + "\e[0m - t" + std::to_string(k) + ".\n";
-    list += "  - \e[31mand 50 more...\e[0m\n"
-            "\n"
-            "- Tests \e[31mFAILED\e[0m :         100    Add TESTS='X' to run tests with the "
-            "defined prefix.\n"
-            "- Tests \e[32mPASSED\e[0m:          40\n"
-            "- Tests \e[34mTOTAL\e[0m:           140\n"
-            "\n";
+    list +=
+        "  - \e[31mand 50 more...\e[0m\n"
+        "\n"
+        "- Tests \e[31mFAILED\e[0m :         100    Add TESTS='X' to run tests with the "
+        "defined prefix.\n"
+        "- Tests \e[32mPASSED\e[0m:          40\n"
+        "- Tests \e[34mTOTAL\e[0m:           140\n"
+        "\n";
     ASSERT_GE(result.out.size(), list.size());
     EXPECT_EQ(result.out.substr(result.out.size() - list.size()), list);
     EXPECT_EQ(result.status, 0);
@@ -153,7 +157,8 @@ struct EndingCase {
     std::string err;
 };
 
-TEST(Output, ExitStatusOfTheRun) {
+TEST(Output, ExitStatusOfTheRun)
+{
     const EndingCase cases[] = {
         {"", 0, ""},
         {"@exit 0 1\n@exit 1 4\n", 4, ""},
@@ -175,7 +180,8 @@ TEST(Output, ExitStatusOfTheRun) {
     }
 }
 
-TEST(Output, ZeroRunnersFindNoTests) {
+TEST(Output, ZeroRunnersFindNoTests)
+{
     ProjectRoot root;
     harness::Result result = run_plan(root, "@test\nGBA Debug: :Pyes\n", {"MAKEFLAGS=-j0"});
     EXPECT_EQ(result.out, "\nNo tests found.\n\n");
@@ -183,7 +189,8 @@ TEST(Output, ZeroRunnersFindNoTests) {
     EXPECT_EQ(result.status, 0);
 }
 
-TEST(Output, RunnersThatReportNoResultFindNoTests) {
+TEST(Output, RunnersThatReportNoResultFindNoTests)
+{
     ProjectRoot root;
     harness::Result result = run_plan(root, "GBA: booting\n", {"MAKEFLAGS=-j2"});
     EXPECT_EQ(result.out, "booting\nbooting\n\nNo tests found.\n\n");
@@ -192,7 +199,8 @@ TEST(Output, RunnersThatReportNoResultFindNoTests) {
 
 // Runners that write much more than a pipe holds and exit at once: the rest of each pipe is
 // read after its hang-up.
-TEST(Output, NoLineLostWhenRunnersExitAtOnce) {
+TEST(Output, NoLineLostWhenRunnersExitAtOnce)
+{
     ProjectRoot root;
     const int tests = 4 * 3000;
     std::string plan = "@repeat 3000\n";
@@ -205,8 +213,7 @@ TEST(Output, NoLineLostWhenRunnersExitAtOnce) {
     for (int k = 0; k < 4; k++) {
         std::string index = "[" + std::to_string(k) + "]";
         std::vector<std::string> expected(tests / 4,
-                                          index + " test_of_runner_" + std::to_string(k) +
-                                              ": done|log line");
+                                          index + " test_of_runner_" + std::to_string(k) + ": done|log line");
         EXPECT_EQ(results[index], expected) << index;
     }
     EXPECT_NE(result.out.find("- Tests \e[34mTOTAL\e[0m:           12000\n"), std::string::npos);

@@ -10,22 +10,27 @@ namespace {
 
 using harness::ProjectRoot;
 
-std::vector<std::string> sorted_lines(const std::string &text) {
+std::vector<std::string> sorted_lines(const std::string &text)
+{
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     std::sort(lines.begin(), lines.end());
     return lines;
 }
 
 // A patch tool call with its ROM copy, " /tmp/swarmrun-" and five or more digits, written " COPY ".
-std::string with_copy_named(const std::string &call) {
+std::string with_copy_named(const std::string &call)
+{
     const std::string copy = " /tmp/swarmrun-";
     size_t at = call.find(copy);
-    if (at == std::string::npos) return call;
+    if (at == std::string::npos)
+        return call;
     size_t digits = at + copy.size();
     size_t end = call.find_first_not_of("0123456789", digits);
-    if (end == std::string::npos || end - digits < 5 || call[end] != ' ') return call;
+    if (end == std::string::npos || end - digits < 5 || call[end] != ' ')
+        return call;
     return call.substr(0, at) + " COPY " + call.substr(end + 1);
 }
 
@@ -38,7 +43,8 @@ struct SetupFailureCase {
     std::vector<std::string> err;
 };
 
-TEST(Setup, FailuresEndTheirRunnerWithStatusTwo) {
+TEST(Setup, FailuresEndTheirRunnerWithStatusTwo)
+{
     const SetupFailureCase cases[] = {
         {"patch tool missing",
          "",
@@ -54,10 +60,10 @@ TEST(Setup, FailuresEndTheirRunnerWithStatusTwo) {
     for (const SetupFailureCase &c : cases) {
         ProjectRoot root("");
         if (!c.patch_tool.empty())
-            std::filesystem::rename(root.script("symset", c.patch_tool),
-                                    root.path / "tools/symset/symset");
+            std::filesystem::rename(root.script("symset", c.patch_tool), root.path / "tools/symset/symset");
         std::vector<std::string> env = harness::environment(root.write("plan", one_test));
-        if (!c.path.empty()) env[0] = "PATH=" + c.path;
+        if (!c.path.empty())
+            env[0] = "PATH=" + c.path;
         env.push_back("MAKEFLAGS=-j2");
         harness::Result result =
             harness::run({SWARMRUN_BIN, harness::executor, "objcopy", harness::rom}, env, root.path);
@@ -73,13 +79,14 @@ TEST(Setup, FailuresEndTheirRunnerWithStatusTwo) {
 
 // The patch tool is run by its path from the project root with the runner count and the
 // runner's index, each as a backslash, x and two hexadecimal digits.
-TEST(Setup, PatchToolArguments) {
+TEST(Setup, PatchToolArguments)
+{
     ProjectRoot root("");
-    std::filesystem::rename(
-        root.script("symset", "echo \"$0 $*\" >>calls\nexec " SYMSET_BIN " \"$@\"\n"),
-        root.path / "tools/symset/symset");
+    std::filesystem::rename(root.script("symset", "echo \"$0 $*\" >>calls\nexec " SYMSET_BIN " \"$@\"\n"),
+                            root.path / "tools/symset/symset");
     std::string plan;
-    for (int k = 0; k < 12; k++) plan += "@test\nGBA Debug: :Nt" + std::to_string(k) + "\nGBA Debug: :P\n";
+    for (int k = 0; k < 12; k++)
+        plan += "@test\nGBA Debug: :Nt" + std::to_string(k) + "\nGBA Debug: :P\n";
     harness::Result result = harness::run_plan(root, plan, {"MAKEFLAGS=-j12"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("[11] t11: \n"), std::string::npos) << result.out;

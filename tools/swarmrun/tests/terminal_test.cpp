@@ -17,8 +17,8 @@ constexpr size_t width = 80;
 // Everything swarmrun wrote to the terminal, byte for byte (no line feed translation). Once
 // the terminal has shown release_after, the file "release" is made in the project root.
 harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan,
-                                const std::vector<std::string> &more_env,
-                                const std::string &release_after) {
+                                const std::vector<std::string> &more_env, const std::string &release_after)
+{
     std::vector<std::string> argv = {SWARMRUN_BIN, harness::executor, "objcopy", harness::rom};
     std::vector<std::string> env = harness::environment(root.write("plan", plan), more_env);
     std::vector<char *> args = harness::c_strings(argv), envp = harness::c_strings(env);
@@ -28,7 +28,8 @@ harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan
     int terminal;
     pid_t pid = forkpty(&terminal, nullptr, &raw, &size);
     if (pid == 0) {
-        if (chdir(root.path.c_str()) == 0) execve(args[0], args.data(), envp.data());
+        if (chdir(root.path.c_str()) == 0)
+            execve(args[0], args.data(), envp.data());
         _exit(127);
     }
     harness::Result result = {};
@@ -36,7 +37,8 @@ harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan
     // The terminal reports an error once the last process holding it has ended.
     bool released = false;
     for (ssize_t n; (n = read(terminal, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR);) {
-        if (n > 0) result.out.append(chunk, n);
+        if (n > 0)
+            result.out.append(chunk, n);
         if (!released && result.out.find(release_after) != std::string::npos) {
             root.write("release", "");
             released = true;
@@ -52,11 +54,13 @@ harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan
 // The rows a terminal width columns wide shows after the stream, as tall as it needs to be:
 // line feeds (as the terminal's default output processing makes of them), wrapping, and the
 // sequences swarmrun writes: "\e[<n>F" (up n rows), "\e[J" (clear below) and colours.
-std::vector<std::string> screen_after(const std::string &stream) {
+std::vector<std::string> screen_after(const std::string &stream)
+{
     std::vector<std::string> rows(1);
     size_t row = 0, column = 0;
     auto next_row = [&] {
-        if (++row == rows.size()) rows.emplace_back();
+        if (++row == rows.size())
+            rows.emplace_back();
         column = 0;
     };
     for (size_t at = 0; at < stream.size(); at++) {
@@ -75,8 +79,10 @@ std::vector<std::string> screen_after(const std::string &stream) {
         } else if (c == '\n') {
             next_row();
         } else {
-            if (column == width) next_row();
-            if (rows[row].size() <= column) rows[row].resize(column + 1, ' ');
+            if (column == width)
+                next_row();
+            if (rows[row].size() <= column)
+                rows[row].resize(column + 1, ' ');
             rows[row][column++] = c;
         }
     }
@@ -84,7 +90,8 @@ std::vector<std::string> screen_after(const std::string &stream) {
 }
 
 // The rows that lines take on the screen, without colours.
-std::vector<std::string> rows_of(const std::vector<std::string> &lines) {
+std::vector<std::string> rows_of(const std::vector<std::string> &lines)
+{
     std::vector<std::string> rows;
     for (const std::string &line : lines)
         for (size_t at = 0; at == 0 || at < line.size(); at += width)
@@ -92,7 +99,8 @@ std::vector<std::string> rows_of(const std::vector<std::string> &lines) {
     return rows;
 }
 
-TEST(Terminal, StatusLinesLeaveOnlyTheOutput) {
+TEST(Terminal, StatusLinesLeaveOnlyTheOutput)
+{
     ProjectRoot root;
     const std::string long_name(100, 'x');
     // Runner 0 shows a name of two rows while the other eleven wait; all go on once that
@@ -100,19 +108,20 @@ TEST(Terminal, StatusLinesLeaveOnlyTheOutput) {
     std::string plan = "@test\nGBA Debug: :N" + long_name + "\n@await release\nGBA Debug: :Pok\n";
     for (int k = 1; k < 12; k++)
         plan += "@test\n@await release\nGBA Debug: :Nshort\nGBA Debug: :Pok\n";
-    harness::Result result =
-        run_in_terminal(root, plan, {"MAKEFLAGS=-j12"}, "[00] " + long_name + "\n");
+    harness::Result result = run_in_terminal(root, plan, {"MAKEFLAGS=-j12"}, "[00] " + long_name + "\n");
     EXPECT_EQ(result.status, 0);
 
     std::string first_lines;
-    for (int k = 0; k < 12; k++) first_lines += (k < 10 ? "[0" : "[") + std::to_string(k) + "] WAITING...\n";
+    for (int k = 0; k < 12; k++)
+        first_lines += (k < 10 ? "[0" : "[") + std::to_string(k) + "] WAITING...\n";
     EXPECT_EQ(result.out.substr(0, first_lines.size() + 8), first_lines + "\e[12F\e[J");
     EXPECT_NE(result.out.find("[00] " + long_name + "\n"), std::string::npos);
     // Eleven status lines of one row and one of two.
     EXPECT_NE(result.out.find("\e[13F\e[J"), std::string::npos);
 
     std::vector<std::string> results = {"[00] " + long_name + ": ok"};
-    for (int k = 1; k < 12; k++) results.push_back((k < 10 ? "[0" : "[") + std::to_string(k) + "] short: ok");
+    for (int k = 1; k < 12; k++)
+        results.push_back((k < 10 ? "[0" : "[") + std::to_string(k) + "] short: ok");
     std::vector<std::string> expected = rows_of(results);
     std::vector<std::string> summary =
         rows_of({"", "- Tests PASSED:          12", "- Tests TOTAL:           12", "", ""});

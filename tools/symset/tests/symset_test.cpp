@@ -15,12 +15,14 @@
 
 namespace {
 
-std::string read_file(const std::string &path) {
+std::string read_file(const std::string &path)
+{
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void write_file(const std::string &path, const std::string &contents) {
+void write_file(const std::string &path, const std::string &contents)
+{
     std::ofstream(path, std::ios::binary) << contents;
 }
 
@@ -31,7 +33,8 @@ struct Result {
 
 class SymsetTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/symset-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -40,13 +43,15 @@ protected:
         ASSERT_FALSE(original.empty());
         write_file(rom_path, original);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (const char *name : {"/rom.elf", "/out", "/err", "/text"})
             unlink((dir + name).c_str());
         rmdir(dir.c_str());
     }
 
-    Result run(std::vector<std::string> args) {
+    Result run(std::vector<std::string> args)
+    {
         args.insert(args.begin(), SYMSET_BIN);
         std::vector<char *> argv;
         for (std::string &arg : args)
@@ -54,10 +59,10 @@ protected:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (dir + "/out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir + "/err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, (dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, (dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
         pid_t pid;
         int status = 0;
         EXPECT_EQ(posix_spawn(&pid, SYMSET_BIN, &actions, nullptr, argv.data(), environ), 0);
@@ -69,7 +74,8 @@ protected:
 
     // Where the ROM holds gTestRunnerN and gTestRunnerI: .data starts with their initial
     // values 0x11 and 0x22, then zeros up to gTestBuffer.
-    size_t runner_bytes() const {
+    size_t runner_bytes() const
+    {
         size_t at = original.find(std::string("\x11\x22") + std::string(14, '\0') + "\x33");
         EXPECT_NE(at, std::string::npos);
         EXPECT_EQ(original.find("\x11\x22", at + 1), std::string::npos);
@@ -79,7 +85,8 @@ protected:
     std::string dir, rom_path, original;
 };
 
-TEST_F(SymsetTest, WritesEachByteInPlaceAndNothingElse) {
+TEST_F(SymsetTest, WritesEachByteInPlaceAndNothingElse)
+{
     Result result = run({rom_path, "gTestRunnerN", "\\x08", "gTestRunnerI", "\\x05"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");  // standard output is the runner's pipe
@@ -94,7 +101,8 @@ TEST_F(SymsetTest, WritesEachByteInPlaceAndNothingElse) {
     EXPECT_EQ(read_file(rom_path), expected);
 }
 
-TEST_F(SymsetTest, FailuresSayWhatIsWrongAndLeaveTheFileAsItWas) {
+TEST_F(SymsetTest, FailuresSayWhatIsWrongAndLeaveTheFileAsItWas)
+{
     write_file(dir + "/text", "not an ELF file at all\n");
     const std::string usage = "usage: symset ELF NAME \\xNN [NAME \\xNN ...]\n";
     const struct {
@@ -106,19 +114,24 @@ TEST_F(SymsetTest, FailuresSayWhatIsWrongAndLeaveTheFileAsItWas) {
         {{rom_path}, 2, usage},
         {{rom_path, "gTestRunnerN"}, 2, usage},
         {{rom_path, "gTestRunnerN", "\\x01", "gTestRunnerI"}, 2, usage},
-        {{rom_path, "gTestRunnerN", "\\x1"}, 1,
+        {{rom_path, "gTestRunnerN", "\\x1"},
+         1,
          "symset: bad value '\\x1' for gTestRunnerN: expected a backslash, x and two hexadecimal "
          "digits\n"},
-        {{rom_path, "gTestRunnerN", "\\x01", "gTestRunnerI", "8"}, 1,
+        {{rom_path, "gTestRunnerN", "\\x01", "gTestRunnerI", "8"},
+         1,
          "symset: bad value '8' for gTestRunnerI: expected a backslash, x and two hexadecimal "
          "digits\n"},
-        {{dir + "/missing.elf", "gTestRunnerN", "\\x01"}, 1,
+        {{dir + "/missing.elf", "gTestRunnerN", "\\x01"},
+         1,
          "symset: cannot open " + dir + "/missing.elf: No such file or directory\n"},
         {{dir, "gTestRunnerN", "\\x01"}, 1, "symset: cannot open " + dir + ": Is a directory\n"},
         {{dir + "/text", "gTestRunnerN", "\\x01"}, 1, "symset: " + dir + "/text: not an ELF file\n"},
-        {{rom_path, "gTestRunnerN", "\\x01", "gMissing", "\\x02"}, 1,
+        {{rom_path, "gTestRunnerN", "\\x01", "gMissing", "\\x02"},
+         1,
          "symset: " + rom_path + ": symbol 'gMissing' not found\n"},
-        {{rom_path, "gTestRunnerN", "\\x01", "gFrameCounter", "\\x02"}, 1,
+        {{rom_path, "gTestRunnerN", "\\x01", "gFrameCounter", "\\x02"},
+         1,
          "symset: " + rom_path + ": symbol 'gFrameCounter' has no storage in the file\n"},
     };
     for (const auto &c : cases) {
