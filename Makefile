@@ -47,10 +47,10 @@ bench: deps
 # Expected outputs under testdata/ are compared byte for byte and keep their own layout.
 FORMATTED = $(shell git ls-files '*.cpp' '*.h' '*.c' | grep -v '/testdata/')
 
-format:
+format: deps
 	@clang-format -i $(FORMATTED)
 
-format-check:
+format-check: deps
 	@clang-format --dry-run -Werror $(FORMATTED)
 
 clean:
