@@ -1,6 +1,8 @@
 # Writes a large party source for the benchmark: `trainers` sections (10000 unless
 # given with -v trainers=N), six members each, every trainer and member key in use.
 # The names are made from small word lists, so the source is varied but repeatable.
+# With -v errors=1 every trainer has one error instead (a lowercase "yes" where a
+# boolean must be "Yes" or "No"), for the cost of showing many diagnostics.
 BEGIN {
     if (trainers == "") trainers = 10000
     split("Flintmole Glimmerfin Thornbuck Emberwisp Cragmaw Dewdrake Mossling Voltmire " \
@@ -26,7 +28,7 @@ BEGIN {
         printf "Gender: %s\n", (t % 2 ? "Male" : "Female")
         printf "Music: %s\n", classes[(t + 3) % 8 + 1]
         printf "Items: Full Tonic / %s\n", items[k]
-        printf "Double Battle: %s\n", (t % 4 == 0 ? "Yes" : "No")
+        printf "Double Battle: %s\n", (errors ? "yes" : t % 4 == 0 ? "Yes" : "No")
         printf "AI: Avoid Duds / Go For Knockout / Weigh Options\n"
         printf "Mugshot: Purple\n"
         printf "Starting Status: Rain\n"

@@ -15,6 +15,14 @@ struct Location {
     int32_t column;  // 1-based; every byte, a tab included, is one column
 };
 
+// Where the last shown error's search for its source line stopped, so that the next
+// error can search on from there instead of from the top (see diagnostics.cpp).
+struct LineWalk {
+    int32_t offset;   // the start of the line found; 0 until a search has passed a line
+    int32_t line;     // the number the text gives that line
+    int32_t highest;  // the highest number of the lines before it
+};
+
 struct Parser {
     const Source *source;
     Location location;  // position of the byte at offset
@@ -22,6 +30,7 @@ struct Parser {
     Location error_location;
     const char *error;  // recorded, not yet shown; static text
     bool had_error;     // set by the first shown error, never cleared
+    LineWalk line_walk = {};
 };
 
 // Half-open byte range [begin, end) of a source. The absent token is all zeros.

@@ -1,31 +1,49 @@
 // An error is shown as a header, the source line in error and a caret under the column.
 #include "diagnostics.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// Finds the first line that the text numbers as `line`, counting the way the parser does
-// (line markers renumber); returns the end of the text when no line has that number.
-int32_t find_line_start(const Source *source, int32_t line)
+// Moves the walk over one line, counted the way the parser counts it: an empty line or a
+// line marker (which renumbers the line after it) as the parser reads them, any other
+// line whole.
+void walk_over_line(Parser *walk)
 {
-    Parser walk{source, {1, 1}, 0, {0, 0}, nullptr, false};
+    if (match_empty_line(walk))
+        return;
+    const Source *source = walk->source;
+    const char *rest = source->buffer + walk->offset;
+    const void *newline = walk->offset < source->size
+                              ? memchr(rest, '\n', static_cast<size_t>(source->size - walk->offset))
+                              : nullptr;
+    walk->offset = newline ? static_cast<int32_t>(static_cast<const char *>(newline) - source->buffer) + 1
+                           : source->size;
+    walk->location = {static_cast<int32_t>(static_cast<uint32_t>(walk->location.line) + 1u), 1};
+}
+
+// Finds the first line that the text numbers as `line`; returns the end of the text when
+// no line has that number. Errors come in the order of the text, so the walk goes on from
+// where the previous error's walk stopped whenever that finds the same line: when no line
+// before that point has this number, which holds when this number is above all of theirs.
+// Otherwise (a line marker numbered lines again from lower) it starts from the top.
+int32_t find_line_start(Parser *p, int32_t line)
+{
+    const Source *source = p->source;
+    LineWalk *last = &p->line_walk;
+    bool resume = last->offset > 0 && line > last->highest;
+    Parser walk{source, {resume ? last->line : 1, 1}, resume ? last->offset : 0, {0, 0}, nullptr, false};
+    int32_t highest = resume ? last->highest : INT32_MIN;
     while (walk.location.line != line) {
-        if (!match_empty_line(&walk)) {
-            const char *rest = source->buffer + walk.offset;
-            const void *newline = walk.offset < source->size
-                                      ? memchr(rest, '\n', static_cast<size_t>(source->size - walk.offset))
-                                      : nullptr;
-            walk.offset = newline
-                              ? static_cast<int32_t>(static_cast<const char *>(newline) - source->buffer) + 1
-                              : source->size;
-            walk.location = {static_cast<int32_t>(static_cast<uint32_t>(walk.location.line) + 1u), 1};
-        }
+        highest = std::max(highest, walk.location.line);
+        walk_over_line(&walk);
         if (walk.offset >= source->size)
             break;
     }
+    *last = LineWalk{walk.offset, walk.location.line, highest};
     return walk.offset;
 }
 
@@ -62,7 +80,7 @@ void show_parse_error(Parser *p)
     int width = fprintf(stderr, "%s:%d: ", source->path, at.line);
     fprintf(stderr, "error: %s\n", p->error);
 
-    int32_t start = find_line_start(source, at.line);
+    int32_t start = find_line_start(p, at.line);
     int32_t end = start;
     while (end < source->size && source->buffer[end] != '\n')
         end++;

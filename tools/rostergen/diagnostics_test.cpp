@@ -1,9 +1,13 @@
 #include "diagnostics.h"
 
+#include <cstdint>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "parse_run.h"
 #include "test_source.h"
 
 namespace {
@@ -155,6 +159,109 @@ TEST(ShowParseError, ShowsEachRecordedErrorOnce)
     EXPECT_EQ(p.error, nullptr);
     EXPECT_TRUE(p.had_error);
     EXPECT_EQ(p.offset, 0);
+}
+
+// Shows the errors one after another on one parser, as a parse does.
+std::string show_in_turn(const TestSource &text, const std::vector<Location> &errors)
+{
+    Parser p = text.parser();
+    testing::internal::CaptureStderr();
+    for (Location at : errors) {
+        p.error = "expected '==='";
+        p.error_location = at;
+        show_parse_error(&p);
+    }
+    return testing::internal::GetCapturedStderr();
+}
+
+// Line markers that number forward, back to lower numbers, past the largest number (the
+// counter wraps) and to a line that is also the text's last, which has no newline.
+const char renumbered_text[] =
+    "a\n"
+    "b\n"
+    "# 10 \"x\"\n"
+    "c\n"
+    "\n"
+    "# 2\n"
+    "d\n"
+    "e\n"
+    "# 2147483647\n"
+    "f\n"
+    "g\n"
+    "# 20\n"
+    "h";
+
+// Every line number the text gives, some twice, and numbers just beside them.
+const int32_t renumbered_lines[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, 2, 3, 4, 5, 10, 11, 12, 20,
+                                    21,        INT32_MAX};
+
+// Each error's line is the first that the text numbers so, wherever the error before it
+// was: errors in and out of text order show what each shows alone.
+TEST(ShowParseError, ErrorsShownInTurnShowWhatEachShowsAlone)
+{
+    TestSource text(renumbered_text);
+    std::vector<std::string> alone;
+    for (int32_t line : renumbered_lines)
+        alone.push_back(show(text, {line, 2}, "expected '==='"));
+    EXPECT_EQ(alone[5],
+              "t.src:2: error: expected '==='\n"
+              "t.src:2: b\n"
+              "          ^\n");
+
+    const size_t n = std::size(renumbered_lines);
+    for (size_t i = 0; i < n; i++) {
+        for (size_t j = 0; j < n; j++) {
+            for (size_t k = 0; k < n; k++) {
+                SCOPED_TRACE(testing::Message() << renumbered_lines[i] << ", " << renumbered_lines[j] << ", "
+                                                << renumbered_lines[k]);
+                std::vector<Location> errors = {
+                    {renumbered_lines[i], 2}, {renumbered_lines[j], 2}, {renumbered_lines[k], 2}};
+                ASSERT_EQ(show_in_turn(text, errors), alone[i] + alone[j] + alone[k]);
+            }
+        }
+    }
+}
+
+// Shows every diagnostic in shown again by itself on a fresh parser, whose walk starts
+// at the top of the text, and counts them.
+std::string shown_again_alone(const TestSource &text, const std::string &shown, int *count)
+{
+    std::string again;
+    std::istringstream lines(shown);
+    std::string header, excerpt, caret;
+    *count = 0;
+    while (std::getline(lines, header) && std::getline(lines, excerpt) && std::getline(lines, caret)) {
+        // "t.src:LINE: error: MESSAGE", then the caret under the column.
+        size_t prefix_end = header.find(": ") + 2;
+        int32_t line = std::stoi(header.substr(6));
+        std::string message = header.substr(header.find(": error: ") + 9);
+        int32_t column = static_cast<int32_t>(caret.find('^') - prefix_end) + 1;
+        again += show(text, {line, column}, message.c_str());
+        ++*count;
+    }
+    return again;
+}
+
+// A whole parse with an error in nearly every trainer, line markers among them that
+// number forward and back, and an error on the line right after each marker.
+TEST(ShowParseError, ParseWithManyErrorsShowsWhatEachErrorShowsAlone)
+{
+    std::string source;
+    for (int i = 0; i < 300; i++) {
+        if (i % 25 == 0)
+            source += "# " + std::to_string(i % 50 == 0 ? 3 : 4000) + "\n=== BROKEN\n\n";
+        source += "=== TRAINER_" + std::to_string(i) + " ===\nName: A\nPic: B\n";
+        // The trainer before a marker is kept, so the broken header after it is shown.
+        source += i % 25 == 24 ? "Double Battle: No\n" : "Double Battle: yes\n";
+        source += i % 7 == 0 ? "\nAlpha\nLevel: x\n\n" : "\nAlpha\n\n";
+    }
+    ParseRun run(source);
+    int count;
+    std::string alone = shown_again_alone(run.text, run.errors, &count);
+    // 288 booleans, 43 integers, and the broken headers after the 10 trainers kept.
+    EXPECT_EQ(count, 288 + 43 + 10);
+    EXPECT_EQ(run.errors, alone);
+    EXPECT_EQ(run.parsed.trainers_n, 10);
 }
 
 }  // namespace
