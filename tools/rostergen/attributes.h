@@ -53,6 +53,9 @@ void parse_attribute_lines(Parser *p, const AttributeKey<Record> (&keys)[N], con
         // A repeated key goes on like the first one: the later line wins.
         record->*row->line = value.location.line;
         if (!row->convert(p, value, record, parsed)) {
+            // A pool that could not grow ends the parse, with nothing more read or shown.
+            if (parsed && parsed->unallocated != 0)
+                return;
             show_parse_error(p);
             *marked = true;
         }

@@ -1,6 +1,5 @@
 #include "member_block.h"
 
-#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,14 +20,17 @@ static bool store_ivs(Parser *p, Token value, Critter *critter, Parsed *parsed)
 }
 
 // Takes n slots, n <= MAX_TAGS, from the current tag block, starting a new block when it
-// has fewer left.
+// has fewer left; null, with the failure recorded in parsed, when there is no memory.
 static String *add_tags(Parsed *parsed, int32_t n)
 {
     TagBlock *block = parsed->tag_blocks;
     constexpr int32_t block_size = int32_t(sizeof block->tags / sizeof block->tags[0]);
     if (!block || block_size - block->used < n) {
         block = static_cast<TagBlock *>(malloc(sizeof(TagBlock)));
-        assert(block);
+        if (!block) {
+            parsed->unallocated = sizeof(TagBlock);
+            return nullptr;
+        }
         block->next = parsed->tag_blocks;
         block->used = 0;
         parsed->tag_blocks = block;
@@ -47,6 +49,8 @@ static bool store_tags(Parser *p, Token value, Critter *critter, Parsed *parsed)
     if (!token_human_identifiers(p, value, tags, &n, MAX_TAGS))
         return false;
     critter->tags = add_tags(parsed, n);
+    if (!critter->tags)
+        return false;
     memcpy(critter->tags, tags, sizeof tags[0] * size_t(n));
     critter->tags_n = n;
     return true;
@@ -74,14 +78,13 @@ static const char unknown_member_key[] =
     "'Overdrive Level', 'Colossus', or 'Aura Type'";
 
 // The pool of members grows by doubling, so memory follows the members actually written.
+// Null, with the failure recorded in parsed, when there is no memory.
 static Critter *add_critter(Parsed *parsed, int32_t *slots)
 {
     if (parsed->critters_n == *slots) {
         int32_t grown = *slots ? *slots * 2 : 256;
-        Critter *critters_ = static_cast<Critter *>(
-            grow_big_block(parsed->critters, parsed->critters_n * sizeof(Critter), grown * sizeof(Critter)));
-        assert(critters_);
-        parsed->critters = critters_;
+        if (!grow_records(&parsed->critters, parsed->critters_n, grown, &parsed->unallocated))
+            return nullptr;
         *slots = grown;
     }
     Critter *critter = &parsed->critters[parsed->critters_n++];
@@ -197,9 +200,13 @@ bool parse_party(Parser *p, Parsed *parsed, int32_t *critter_slots, Trainer *tra
             return false;
         }
         Critter *critter = add_critter(parsed, critter_slots);
+        if (!critter)
+            return false;
         trainer->party_n++;
         read_header(p, nickname, species, gender, item, critter, marked);
         parse_attribute_lines(p, member_keys, unknown_member_key, critter, parsed, marked);
+        if (parsed->unallocated != 0)
+            return false;
         apply_defaults(p, parsed, critter, marked);
         parse_moves(p, critter);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <cstdlib>
 
 #include "big_block.h"
@@ -109,6 +110,14 @@ static void recover(Parser *p)
     }
 }
 
+// A record pool that could not grow ends the parse: the records are incomplete, so the
+// run fails as one with errors does, saying why.
+static void stop_without_memory(Parser *parser, const Parsed *parsed)
+{
+    fprintf(stderr, "could not allocate %zu bytes\n", parsed->unallocated);
+    parser->had_error = true;
+}
+
 static void begin_parsed(Parser *parser, Parsed *parsed)
 {
     *parsed = Parsed{};
@@ -128,9 +137,9 @@ void parse(Parser *parser, Parsed *parsed)
     // they cost address space, not memory, and the guess stops at some tens of megabytes.
     int32_t trainer_slots = 256;
     int32_t critter_slots = std::clamp(parser->source->size / 256, 256, 1 << 18);
-    parsed->trainers = static_cast<Trainer *>(grow_big_block(nullptr, 0, trainer_slots * sizeof(Trainer)));
-    parsed->critters = static_cast<Critter *>(grow_big_block(nullptr, 0, critter_slots * sizeof(Critter)));
-    assert(parsed->trainers && parsed->critters);
+    if (!grow_records(&parsed->trainers, 0, trainer_slots, &parsed->unallocated) ||
+        !grow_records(&parsed->critters, 0, critter_slots, &parsed->unallocated))
+        return stop_without_memory(parser, parsed);
 
     do
         skip_empty_lines(parser);
@@ -138,11 +147,9 @@ void parse(Parser *parser, Parsed *parsed)
 
     for (;;) {
         if (parsed->trainers_n == trainer_slots) {
+            if (!grow_records(&parsed->trainers, parsed->trainers_n, trainer_slots * 2, &parsed->unallocated))
+                return stop_without_memory(parser, parsed);
             trainer_slots *= 2;
-            Trainer *trainers_ = static_cast<Trainer *>(grow_big_block(
-                parsed->trainers, parsed->trainers_n * sizeof(Trainer), trainer_slots * sizeof(Trainer)));
-            assert(trainers_);
-            parsed->trainers = trainers_;
         }
         Trainer *trainer = &parsed->trainers[parsed->trainers_n];
         skip_empty_lines(parser);
@@ -167,6 +174,8 @@ void parse(Parser *parser, Parsed *parsed)
 
         bool party_ended = parse_trainer_block(parser, trainer, &marked) &&
                            parse_party(parser, parsed, &critter_slots, trainer, &marked);
+        if (parsed->unallocated != 0)
+            return stop_without_memory(parser, parsed);
         if (party_ended)
             check_party_size(parser, trainer);
         if (!party_ended || marked) {

@@ -4,7 +4,7 @@
 #include "records.h"
 
 // Reads the whole source through parser into parsed; errors are shown as they are found
-// and leave parser->had_error set.
+// and leave parser->had_error set. So does running out of memory, which ends the parse.
 void parse(Parser *parser, Parsed *parsed);
 
 // Releases what parse allocated in parsed.

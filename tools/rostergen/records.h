@@ -2,6 +2,7 @@
 // borrow from the source buffer or static text. A *_line of 0 means "not given".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "cursor.h"
@@ -118,6 +119,7 @@ struct Parsed {
     int32_t level;  // default level, 100 until the level pragma
     int32_t level_line;
     bool level_explicit;
+    size_t unallocated;  // bytes a record pool could not get, which ended the parse; 0 if none
 };
 
 inline const Critter *party_of(const Parsed &parsed, const Trainer &trainer)

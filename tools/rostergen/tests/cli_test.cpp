@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "program.h"
+#include "read_file.h"
+#include "records.h"
 #include "temp_dir_test_fixture.h"
 
 namespace {
@@ -125,6 +127,63 @@ TEST_F(CliAndLoading, TextThatCannotBeAllocatedIsReported)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "could not allocate 2147483647 bytes\n");
     EXPECT_FALSE(exists("out.c"));
+}
+
+std::string repeat(const std::string &text, int n)
+{
+    std::string s;
+    s.reserve(text.size() * size_t(n));
+    for (int i = 0; i < n; i++)
+        s += text;
+    return s;
+}
+
+// Small sources whose records outgrow a limited address space, one for each kind of
+// record storage. The bytes that could not be had tell which one it was: only they are a
+// multiple of its record's size.
+TEST_F(CliAndLoading, RecordsThatCannotBeAllocatedAreReported)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    const std::string trainer = "=== T ===\nName: A\nPic: B\n\n";
+    std::string tags = "Tags: Tag_0";
+    for (int i = 1; i < MAX_TAGS; i++)
+        tags += " / Tag_" + std::to_string(i);
+    const struct {
+        const char *storage;
+        std::string source;
+        size_t record;
+    } cases[] = {
+        // 30 bytes of source for each trainer record.
+        {"trainer array", repeat("=== T_NONE ===\nName: A\nPic: B\n\n", 200000), sizeof(Trainer)},
+        // 3 bytes for each member record.
+        {"member pool", repeat(trainer + repeat("A\n\n", MAX_PARTY), 3000), sizeof(Critter)},
+        // Members long enough for the member pool's first size to hold them all, each
+        // with a full list of tags: the tag blocks run out first.
+        {"tag blocks", repeat(trainer + repeat("A\n" + tags + "\n\n", MAX_PARTY), 300), sizeof(TagBlock)},
+    };
+    const std::string message = "could not allocate ", bytes = " bytes\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.storage);
+        write_file("party.src", c.source);
+        write_file("old.h", "old contents\n");
+        for (const char *output : {"old.h", "new.h"}) {
+            Invocation call{{bin, "-o", output, "party.src"}, dir};
+            call.address_space = 80 << 20;
+            Outcome r = run_program(call);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            ASSERT_GT(r.err.size(), message.size() + bytes.size()) << r.err;
+            EXPECT_EQ(r.err.substr(0, message.size()), message);
+            EXPECT_EQ(r.err.substr(r.err.size() - bytes.size()), bytes);
+            std::string figure = r.err.substr(message.size(), r.err.size() - message.size() - bytes.size());
+            ASSERT_EQ(figure.find_first_not_of("0123456789"), std::string::npos) << r.err;
+            EXPECT_EQ(std::stoull(figure) % c.record, 0u) << r.err;
+        }
+        EXPECT_EQ(read_file(dir + "/old.h"), "old contents\n");
+        EXPECT_FALSE(exists("new.h"));
+    }
 }
 
 TEST_F(CliAndLoading, SourceIsKnownByTheOperandStdinOrTheGivenName)
