@@ -1,7 +1,7 @@
 // The text is read with as few calls as possible and never copied afterwards.
 #include "load.h"
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,28 +13,27 @@ namespace {
 
 const char stdin_name[] = "<stdin>";
 
-// A named file is read in one call at its size. A source that cannot seek (a FIFO, a
-// pipe behind /dev/stdin, a process substitution) is read as a stream instead.
+// A named regular file is read in one call at its size. Anything else is read as a
+// stream, to its end: a source that cannot seek (a FIFO, a pipe behind /dev/stdin, a
+// process substitution) has no size, a device's size says nothing of what it yields, a
+// directory fails as it is read, and files under /proc report a size of 0 whatever they
+// hold.
 bool read_file(FILE *f, const char *operand, char **buffer, int32_t *size)
 {
-    off_t end = fseeko(f, 0, SEEK_END) == 0 ? ftello(f) : -1;
-    if (end < 0)
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
         return read_stream(f, operand, INT32_MAX, buffer, size);
-    if (end > INT32_MAX) {
+    if (st.st_size > INT32_MAX) {
         fprintf(stderr, "could not read '%s': too big\n", operand);
         return false;
     }
-    int32_t n = static_cast<int32_t>(end);
-    *buffer = nullptr;
-    *size = 0;
-    if (n == 0)
-        return true;
+    int32_t n = static_cast<int32_t>(st.st_size);
     char *text = static_cast<char *>(grow_big_block(nullptr, 0, static_cast<size_t>(n)));
     if (!text) {
         fprintf(stderr, "could not allocate %d bytes\n", n);
         return false;
     }
-    if (fseeko(f, 0, SEEK_SET) != 0 || fread(text, 1, static_cast<size_t>(n), f) != static_cast<size_t>(n)) {
+    if (fread(text, 1, static_cast<size_t>(n), f) != static_cast<size_t>(n)) {
         fprintf(stderr, "could not read '%s'\n", operand);
         free(text);
         return false;

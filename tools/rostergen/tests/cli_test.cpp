@@ -101,6 +101,9 @@ TEST_F(CliAndLoading, LoadingErrorsNameTheOperandAndWriteNothing)
          "could not open 'missing.src' for reading\n"},
         {{"-o", "out.c", "big.src"}, nullptr, "could not read 'big.src': too big\n"},
         {{"-o", "out.c", "-"}, "folder", "could not read '<stdin>'\n"},
+        // A source that is no regular file is read to its end, whatever size it reports.
+        {{"-o", "out.c", "folder"}, nullptr, "could not read 'folder'\n"},
+        {{"-o", "out.c", "/dev/zero"}, nullptr, "could not read '/dev/zero': too big\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -209,6 +212,21 @@ TEST_F(CliAndLoading, SourceIsKnownByTheOperandStdinOrTheGivenName)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, bad_header_error(c.name));
     }
+}
+
+// Files under /proc report a size of 0 whatever they hold. The program's own environment,
+// made here of a line marker, blank lines past the first read's 4096 bytes and a bad last
+// line, is read to its end.
+TEST_F(CliAndLoading, ProcFileIsReadWhole)
+{
+    std::string variable = "# 1 x=" + std::string(5000, '\n') + "!!";
+    Outcome r = run_program({{"/usr/bin/env", "-i", variable, bin, "-o", "-", "/proc/self/environ"}, dir});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "/proc/self/environ:5000: error: expected '==='\n"
+              "/proc/self/environ:5000: !!" +
+                  std::string(1, '\0') + "\n" + std::string(25, ' ') + "^\n");
 }
 
 TEST_F(CliAndLoading, FifoOperandIsReadAsAStream)
