@@ -4,21 +4,22 @@
 
 #include "emit_fields.h"
 #include "emit_member.h"
+#include "emit_name.h"
 
 namespace {
 
 void fprint_banner(Writer *w, const char *source_path, const char *output_name)
 {
     fprint_text(w, "//\n// DO NOT MODIFY THIS FILE! It is auto-generated from ");
-    fprint_cstring(w, source_path);
+    fprint_comment_name(w, source_path);
     fprint_text(w,
                 "\n//\n"
                 "// If you want to modify this file set COMPETITIVE_PARTY_SYNTAX to FALSE\n"
                 "// in include/config/general.h and remove this notice.\n"
                 "// Use sed -i '/^#line/d' '");
-    fprint_cstring(w, output_name);
+    fprint_comment_name(w, output_name);
     fprint_text(w, "' to remove #line markers.\n//\n\n#line 1 \"");
-    fprint_cstring(w, source_path);
+    fprint_literal_name(w, source_path);
     fprint_text(w, "\"\n\n");
 }
 

@@ -30,10 +30,10 @@ const char banner[] =
     "\n";
 
 std::string fragment(std::vector<Trainer> trainers, std::vector<Critter> critters,
-                     const char *output_name = "out/trainers.h")
+                     const char *output_name = "out/trainers.h", const Source *from = &source)
 {
     Parsed parsed{};
-    parsed.source = &source;
+    parsed.source = from;
     parsed.trainers = trainers.data();
     parsed.trainers_n = int32_t(trainers.size());
     parsed.critters = critters.data();
@@ -135,6 +135,47 @@ TEST(FprintTrainers, BannerNamesTheOutputAsGiven)
     std::string expected = banner;
     expected.replace(expected.find("out/trainers.h"), strlen("out/trainers.h"), "<stdout>");
     EXPECT_EQ(fragment({}, {}, "<stdout>"), expected);
+}
+
+// A name appears twice in line comments and once in a #line string literal. In neither
+// may it end what it is in, and a name with nothing to escape is written as it is.
+TEST(FprintTrainers, NamesStayInsideTheirCommentAndLiteral)
+{
+    const struct {
+        std::string name;
+        const char *in_comment;
+        const char *in_literal;
+    } cases[] = {
+        {"data/trainers.party", "data/trainers.party", "data/trainers.party"},
+        {"we\"ird.party", "we\"ird.party", "we\\\"ird.party"},
+        {"back\\slash", "back\\slash", "back\\\\slash"},
+        {"line\nfeed", "line\\nfeed", "line\\nfeed"},
+        {"carriage\rreturn", "carriage\\015return", "carriage\\015return"},
+        {"tab\t, escape\x1b[31m, delete\x7f", "tab\\011, escape\\033[31m, delete\\177",
+         "tab\\011, escape\\033[31m, delete\\177"},
+        {"\x01"
+         "7 digits after an escape",
+         "\\0017 digits after an escape", "\\0017 digits after an escape"},
+        {"ends in \\", "ends in \\134", "ends in \\\\"},
+        {"a\\b\\", "a\\b\\134", "a\\\\b\\\\"},
+        {"*/ /* // \xc3\xa9", "*/ /* // \xc3\xa9", "*/ /* // \xc3\xa9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Source named{c.name.c_str(), "", 0};
+        EXPECT_EQ(fragment({}, {}, c.name.c_str(), &named),
+                  std::string("//\n// DO NOT MODIFY THIS FILE! It is auto-generated from ") + c.in_comment +
+                      "\n//\n"
+                      "// If you want to modify this file set COMPETITIVE_PARTY_SYNTAX to FALSE\n"
+                      "// in include/config/general.h and remove this notice.\n"
+                      "// Use sed -i '/^#line/d' '" +
+                      c.in_comment +
+                      "' to remove #line markers.\n"
+                      "//\n"
+                      "\n"
+                      "#line 1 \"" +
+                      c.in_literal + "\"\n\n");
+    }
 }
 
 TEST(FprintTrainers, PlainTrainerWithOneMember)

@@ -53,11 +53,6 @@ inline void fprint_char(Writer *w, char c)
     *w->at++ = c;
 }
 
-inline void fprint_cstring(Writer *w, const char *text)
-{
-    fprint_bytes(w, text, strlen(text));
-}
-
 inline void fprint_string(Writer *w, String s)
 {
     if (s.length > 0)

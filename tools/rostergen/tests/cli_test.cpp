@@ -204,6 +204,8 @@ TEST_F(CliAndLoading, SourceIsKnownByTheOperandStdinOrTheGivenName)
         {{"-o", "-", "-i", "trainers.party", "-"}, true, "trainers.party"},
         {{"-o", "-", "-i", "first", "-i", "last", "-"}, true, "last"},
         {{"-o", "-", "/dev/stdin"}, true, "/dev/stdin"},
+        // Messages are no C: a name is printed as it was given, whatever its bytes.
+        {{"-i", "we\"ird\\\tname\n.party", "-o", "-", "party.src"}, false, "we\"ird\\\tname\n.party"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
