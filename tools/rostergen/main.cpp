@@ -2,11 +2,14 @@
 #include "cli.h"
 #include "load.h"
 #include "run.h"
+#include "same_file.h"
 
 int main(int argc, char **argv)
 {
     CommandLine command_line;
     if (!parse_command_line(argc, argv, &command_line))
+        return 1;
+    if (output_is_source(command_line.operand, command_line.output_path))
         return 1;
     Source source;
     if (!load_source(command_line.operand, command_line.source_name, &source))

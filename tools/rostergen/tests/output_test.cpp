@@ -110,4 +110,73 @@ TEST(RostergenOutput, PartlyWrittenFileIsRemoved)
     EXPECT_FALSE(file_exists(out));
 }
 
+// An output that is the source itself, by any name or link, is refused before anything
+// is opened for writing: the source keeps its bytes and its time.
+TEST(RostergenOutput, OutputThatIsTheSourceIsRefused)
+{
+    std::string dir = scratch("same");
+    std::string text = read_file(testdata + "/every_key.party");
+    std::ofstream(dir + "/party.src") << text;
+    ASSERT_EQ(link((dir + "/party.src").c_str(), (dir + "/hard.h").c_str()), 0);
+    ASSERT_EQ(symlink("party.src", (dir + "/soft.h").c_str()), 0);
+    ASSERT_EQ(symlink("party.src", (dir + "/soft.src").c_str()), 0);
+    struct stat before;
+    ASSERT_EQ(stat((dir + "/party.src").c_str(), &before), 0);
+
+    const struct {
+        const char *output;
+        const char *source;
+        const char *stdin_path;  // in the folder, for the source "-"
+    } cases[] = {
+        {"party.src", "party.src", nullptr}, {"./party.src", "party.src", nullptr},
+        {"hard.h", "party.src", nullptr},    {"soft.h", "party.src", nullptr},
+        {"party.src", "soft.src", nullptr},  {"party.src", "-", "party.src"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("-o ") + c.output + " " + c.source);
+        std::string stdin_path = c.stdin_path ? dir + "/" + c.stdin_path : "/dev/null";
+        Outcome run =
+            run_program({{ROSTERGEN_BIN, "-o", c.output, c.source}, dir, nullptr, stdin_path.c_str()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string("rostergen: output '") + c.output + "' is the source\n");
+        EXPECT_EQ(read_file(dir + "/party.src"), text);
+        struct stat after;
+        ASSERT_EQ(stat((dir + "/party.src").c_str(), &after), 0);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+}
+
+// Only the same regular file is refused: a copy is another file, and a device or
+// standard output replaces nothing.
+TEST(RostergenOutput, OutputBesideTheSourceIsWritten)
+{
+    std::string dir = scratch("beside");
+    std::string text = read_file(testdata + "/every_key.party");
+    std::ofstream(dir + "/party.src") << text;
+    std::ofstream(dir + "/copy.h") << text;
+    const std::string from_file = dir + "/party.src";
+
+    const struct {
+        const char *output;
+        const char *source;
+        const char *stdin_path;
+    } cases[] = {
+        {"copy.h", "party.src", "/dev/null"},
+        {"/dev/null", "/dev/null", "/dev/null"},
+        {"/dev/null", "-", "/dev/null"},
+        {"-", "-", from_file.c_str()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("-o ") + c.output + " " + c.source);
+        Outcome run = run_program({{ROSTERGEN_BIN, "-o", c.output, c.source}, dir, nullptr, c.stdin_path});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(read_file(dir + "/party.src"), text);
+    std::string banner_start = "//\n// DO NOT MODIFY THIS FILE! It is auto-generated from party.src\n";
+    EXPECT_EQ(read_file(dir + "/copy.h").substr(0, banner_start.size()), banner_start);
+}
+
 }  // namespace
