@@ -48,10 +48,11 @@ static bool store_tags(Parser *p, Token value, Critter *critter, Parsed *parsed)
     int32_t n;
     if (!token_human_identifiers(p, value, tags, &n, MAX_TAGS))
         return false;
-    critter->tags = add_tags(parsed, n);
-    if (!critter->tags)
+    String *slots = add_tags(parsed, n);
+    if (!slots)
         return false;
-    memcpy(critter->tags, tags, sizeof tags[0] * size_t(n));
+    memcpy(slots, tags, sizeof tags[0] * size_t(n));
+    critter->tags = slots;
     critter->tags_n = n;
     return true;
 }
