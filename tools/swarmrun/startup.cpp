@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "fatal.h"
 #include "state.h"
@@ -78,14 +80,18 @@ uint32_t count_runners(const char *makeflags, long processors)
             fprintf(stderr, "regcomp failed: '%s'\n", message);
             exit(2);
         }
+        // make writes the command line's variable definitions after " -- "; a -j inside one of
+        // their values is no job count.
+        const char *variables = strstr(makeflags, " -- ");
+        std::string flags(makeflags, variables ? size_t(variables - makeflags) : strlen(makeflags));
         regmatch_t groups[4];
-        if (regexec(&job_word, makeflags, 4, groups, 0) == 0) {
+        if (regexec(&job_word, flags.c_str(), 4, groups, 0) == 0) {
             const regmatch_t &digits = groups[2];
             if (digits.rm_so == digits.rm_eo)
                 // An unknown processor count (-1) reads as huge and meets the cap.
                 count = static_cast<uint32_t>(processors);
             else
-                count = read_job_count(makeflags + digits.rm_so, digits.rm_eo - digits.rm_so);
+                count = read_job_count(flags.c_str() + digits.rm_so, digits.rm_eo - digits.rm_so);
         }
         regfree(&job_word);
     }

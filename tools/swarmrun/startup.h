@@ -18,8 +18,8 @@ void set_stdout_buffering(bool terminal);
 // Maps the ROM file read-only and private into rom_image and rom_size.
 void map_rom(const char *path);
 
-// The number of runners: make's -j word in makeflags (null when MAKEFLAGS is absent),
-// processors for a bare -j, capped at 32.
+// The number of runners: make's -j word in makeflags (null when MAKEFLAGS is absent) before
+// the variable definitions that follow " -- ", processors for a bare -j, capped at 32.
 uint32_t count_runners(const char *makeflags, long processors);
 
 // Digits of the largest runner index printed: ceil(log10(n)), at least 1.

@@ -33,6 +33,12 @@ const RunnerCountCase runner_count_cases[] = {
     {"-j2147483648", 32},
     {"-j99999999999999999999999", 32},
     {"-j4294967297", 32},
+    // make puts the command line's variable definitions after " -- "
+    {" -- X=a\\ -j9", 1},
+    {"k -j2 -- X=a\\ -j9", 2},
+    {"k -- -j9", 1},
+    {"-j3 --jobserver-auth=3,4 -- X=1", 3},
+    {"k --- -j4", 4},
 };
 
 TEST(CountRunners, FromMakeflagsJobWord)

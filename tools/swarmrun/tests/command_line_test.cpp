@@ -79,20 +79,29 @@ TEST(CommandLine, RunnerCountFromMakeflags)
     }
 }
 
-// As the game's build runs it: a make rule under make -j4 gives four runners.
-TEST(CommandLine, MakeDashJ4GivesFourRunners)
+// As the game's build runs it, under make with its own command line.
+TEST(CommandLine, RunnerCountUnderMake)
 {
-    ProjectRoot root;
-    std::string plan = root.write("plan", eight_tests());
-    root.write("Makefile",
-               "check:\n\t@" SWARMRUN_BIN " " + harness::executor + " objcopy " + harness::rom + "\n");
-    harness::Result result =
-        harness::run({"/usr/bin/make", "-j4", "check"}, harness::environment(plan), root.path);
-    for (int k = 0; k < 8; k++) {
-        std::string line = "[" + std::to_string(k % 4) + "] t" + std::to_string(k) + ": \n";
-        EXPECT_NE(result.out.find(line), std::string::npos) << line << result.out;
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{"-j4", "check"}, 4},
+        // A -j inside a variable's value on make's command line is no job count.
+        {{"X=a -j9", "check"}, 1},
+        {{"-j2", "X=a -j9", "check"}, 2},
+    };
+    for (const auto &[make_args, runners] : cases) {
+        ProjectRoot root;
+        std::string plan = root.write("plan", eight_tests());
+        root.write("Makefile",
+                   "check:\n\t@" SWARMRUN_BIN " " + harness::executor + " objcopy " + harness::rom + "\n");
+        std::vector<std::string> argv = {"/usr/bin/make"};
+        argv.insert(argv.end(), make_args.begin(), make_args.end());
+        harness::Result result = harness::run(argv, harness::environment(plan), root.path);
+        for (int k = 0; k < 8; k++) {
+            std::string line = "[" + std::to_string(k % runners) + "] t" + std::to_string(k) + ": \n";
+            EXPECT_NE(result.out.find(line), std::string::npos) << make_args[0] << ": " << line << result.out;
+        }
+        EXPECT_EQ(result.status, 0) << make_args[0] << ": " << result.err;
     }
-    EXPECT_EQ(result.status, 0) << result.err;
 }
 
 // MAKE_TERMOUT, empty, asks for terminal mode, whose first redraw needs a terminal.
