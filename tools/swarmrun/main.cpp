@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     check_usage(argc, argv);
     terminal_mode = choose_terminal_mode(isatty(STDOUT_FILENO), getenv("MAKE_TERMOUT"));
     set_stdout_buffering(terminal_mode);
-    map_rom(argv[3]);
+    load_rom(argv[3]);
     build_symbol_table(rom_image, rom_size);
     nrunners = count_runners(getenv("MAKEFLAGS"), sysconf(_SC_NPROCESSORS_ONLN));
     runners_digits = count_digits(nrunners);

@@ -2,9 +2,10 @@
 
 #include <fcntl.h>
 #include <regex.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,20 +44,39 @@ void set_stdout_buffering(bool terminal)
     setvbuf(stdout, stdout_buffer, _IOFBF, stdout_buffer_size);
 }
 
-void map_rom(const char *path)
+void load_rom(const char *path)
 {
-    // elffd stays open for the whole run, like the mapping.
     int elffd = open(path, O_RDONLY | O_CLOEXEC);
     if (elffd < 0)
         die("open elffd failed");
     struct stat st;
     if (fstat(elffd, &st) != 0)
         die("stat elffd failed");
-    void *image = mmap(nullptr, st.st_size, PROT_READ, MAP_PRIVATE, elffd, 0);
-    if (image == MAP_FAILED)
+    // Reported as ever: an empty file is what could never be mapped.
+    if (st.st_size == 0) {
+        errno = EINVAL;
         die("mmap elffd failed");
-    rom_image = static_cast<const uint8_t *>(image);
-    rom_size = st.st_size;
+    }
+    // Read once into memory, never mapped: a build that rewrites the ROM during the run must
+    // not pull the image from under the symbol names and the runners' copies.
+    size_t size = static_cast<size_t>(st.st_size);
+    uint8_t *image = static_cast<uint8_t *>(malloc(size));
+    if (!image)
+        die("malloc rom_image failed");
+    size_t read_size = 0;
+    while (read_size < size) {
+        ssize_t n = read(elffd, image + read_size, size - read_size);
+        if (n < 0)
+            die("read elffd failed");
+        // The file shrank since fstat: what was there is the image.
+        if (n == 0)
+            break;
+        read_size += static_cast<size_t>(n);
+    }
+    if (close(elffd) != 0)
+        die("close elffd failed");
+    rom_image = image;
+    rom_size = read_size;
 }
 
 // The -j digits as a count, saturating past the cap so that no number overflows.

@@ -1,4 +1,4 @@
-// Start-up of swarmrun: the command line, the output mode, the ROM mapping and the
+// Start-up of swarmrun: the command line, the output mode, the ROM image and the
 // runner count. Everything here runs before any runner exists.
 #pragma once
 
@@ -15,8 +15,8 @@ bool choose_terminal_mode(bool stdout_is_terminal, const char *make_termout);
 // in one write; unbuffered in plain mode, so that every line goes out as it is handled.
 void set_stdout_buffering(bool terminal);
 
-// Maps the ROM file read-only and private into rom_image and rom_size.
-void map_rom(const char *path);
+// Reads the whole ROM file into rom_image and rom_size.
+void load_rom(const char *path);
 
 // The number of runners: make's -j word in makeflags (null when MAKEFLAGS is absent) before
 // the variable definitions that follow " -- ", processors for a bare -j, capped at 32.

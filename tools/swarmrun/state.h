@@ -12,5 +12,5 @@ extern int32_t runners_digits;  // minimum digits of a runner index in printed l
 extern Runner *runners;         // nrunners records
 extern SymbolTable symbol_table;
 extern bool terminal_mode;        // live status lines on standard output
-extern const uint8_t *rom_image;  // read-only private mapping of the whole ROM file
+extern const uint8_t *rom_image;  // the whole ROM file, read at start-up
 extern size_t rom_size;

@@ -8,7 +8,7 @@
 #include "buffers.h"
 
 struct Symbol {
-    const char *name;  // points into the mapped ROM image
+    const char *name;  // points into the ROM image
     uint32_t address;  // st_value as written, lowest bit included
     uint64_t size;     // covers [address, address + size)
 };

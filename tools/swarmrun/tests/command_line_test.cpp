@@ -24,6 +24,7 @@ TEST(CommandLine, UsageAndStartUpFailures)
         {{harness::executor, "objcopy"}, usage},
         {{harness::executor, "objcopy", "missing.elf"}, "open elffd failed: No such file or directory\n"},
         {{harness::executor, "objcopy", empty}, "mmap elffd failed: Invalid argument\n"},
+        {{harness::executor, "objcopy", root.path}, "read elffd failed: Is a directory\n"},
     };
     for (const FatalCase &c : cases) {
         std::vector<std::string> argv = {SWARMRUN_BIN};

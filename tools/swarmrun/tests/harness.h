@@ -9,10 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace harness {
@@ -171,12 +175,55 @@ inline Result run(const std::vector<std::string> &argv, const std::vector<std::s
     return Process(argv, env, cwd).finish();
 }
 
-// swarmrun over the test ROM with the stand-in executor and the plan text.
+// swarmrun over the test ROM with the stand-in executor and the plan text, started.
+inline Process start_plan(const ProjectRoot &root, const std::string &plan,
+                          const std::vector<std::string> &more_env = {})
+{
+    return Process({SWARMRUN_BIN, executor, "objcopy-unused", rom},
+                   environment(root.write("plan", plan), more_env), root.path);
+}
+
+// The same, run to its end.
 inline Result run_plan(const ProjectRoot &root, const std::string &plan,
                        const std::vector<std::string> &more_env = {})
 {
-    return run({SWARMRUN_BIN, executor, "objcopy-unused", rom},
-               environment(root.write("plan", plan), more_env), root.path);
+    return start_plan(root, plan, more_env).finish();
+}
+
+// The runner processes of swarmrun: its children.
+inline std::vector<pid_t> children_of(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; file >> child;)
+        children.push_back(child);
+    return children;
+}
+
+inline std::vector<pid_t> wait_for_children(pid_t pid, size_t count)
+{
+    std::vector<pid_t> children;
+    for (int tries = 0; tries < 1000 && (children = children_of(pid)).size() < count; tries++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return children;
+}
+
+inline std::string rom_copy_of(pid_t runner)
+{
+    char copy[64];
+    snprintf(copy, sizeof copy, "/tmp/swarmrun-%05d", runner);
+    return copy;
+}
+
+// Every runner of the run is gone and its ROM copy with it.
+inline void expect_cleaned_up(const std::vector<pid_t> &runners, const std::string &what)
+{
+    for (pid_t runner : runners) {
+        EXPECT_FALSE(std::filesystem::exists(rom_copy_of(runner)))
+            << rom_copy_of(runner) << " after " << what;
+        EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(runner)))
+            << "runner " << runner << " alive after " << what;
+    }
 }
 
 }  // namespace harness

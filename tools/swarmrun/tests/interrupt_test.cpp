@@ -11,44 +11,14 @@
 
 namespace {
 
+using harness::children_of;
+using harness::expect_cleaned_up;
 using harness::ProjectRoot;
-
-// The runner processes of swarmrun: its children.
-std::vector<pid_t> children_of(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    std::vector<pid_t> children;
-    for (pid_t child; file >> child;)
-        children.push_back(child);
-    return children;
-}
-
-std::vector<pid_t> wait_for_children(pid_t pid, size_t count)
-{
-    std::vector<pid_t> children;
-    for (int tries = 0; tries < 1000 && (children = children_of(pid)).size() < count; tries++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return children;
-}
-
-// Every runner of the run is gone and its ROM copy with it.
-void expect_cleaned_up(const std::vector<pid_t> &runners, const std::string &what)
-{
-    for (pid_t runner : runners) {
-        char copy[64];
-        snprintf(copy, sizeof copy, "/tmp/swarmrun-%05d", runner);
-        EXPECT_FALSE(std::filesystem::exists(copy)) << copy << " after " << what;
-        EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(runner)))
-            << "runner " << runner << " alive after " << what;
-    }
-}
+using harness::wait_for_children;
 
 harness::Process start(const ProjectRoot &root, const std::string &plan, int runners)
 {
-    return harness::Process(
-        {SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
-        harness::environment(root.write("plan", plan), {"MAKEFLAGS=-j" + std::to_string(runners)}),
-        root.path);
+    return harness::start_plan(root, plan, {"MAKEFLAGS=-j" + std::to_string(runners)});
 }
 
 TEST(Interrupt, SignalWhileRunnersRun)

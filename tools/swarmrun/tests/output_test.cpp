@@ -220,4 +220,33 @@ TEST(Output, NoLineLostWhenRunnersExitAtOnce)
     EXPECT_EQ(result.status, 0);
 }
 
+// A build that relinks the ROM rewrites the file in place while the runners run: the symbol
+// names still come from the ROM as it was at the start.
+TEST(Output, RomRewrittenDuringTheRun)
+{
+    ProjectRoot root;
+    std::filesystem::path rom = root.path / "rom.elf";
+    std::filesystem::copy_file(harness::rom, rom);
+    std::string plan;
+    for (const char *name : {"alpha", "beta"})
+        plan += std::string("@test\nGBA Debug: :N") + name +
+                "\nready\n@await rewritten\nGBA: caller <0x8000120>\nGBA Debug: :Pok\n";
+    harness::Process swarmrun({SWARMRUN_BIN, harness::executor, "objcopy", rom},
+                              harness::environment(root.write("plan", plan), {"MAKEFLAGS=-j2"}), root.path);
+    swarmrun.read_until("ready\n", 2);
+    std::vector<pid_t> runners = harness::children_of(swarmrun.pid);
+    ASSERT_EQ(runners.size(), 2u);
+    std::filesystem::resize_file(rom, 0);
+    root.write("rewritten", "");
+    harness::Result result = swarmrun.finish();
+    EXPECT_EQ(results_by_runner(result.out), (std::map<std::string, std::vector<std::string>>{
+                                                 {"[0]", {"[0] alpha: ok|caller <TestFunc+0x20>"}},
+                                                 {"[1]", {"[1] beta: ok|caller <TestFunc+0x20>"}},
+                                             }));
+    EXPECT_NE(result.out.find("- Tests \e[34mTOTAL\e[0m:           2\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    harness::expect_cleaned_up(runners, "the ROM was rewritten");
+}
+
 }  // namespace
