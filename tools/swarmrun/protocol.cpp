@@ -141,7 +141,12 @@ void handle_read(int index, Runner &runner)
     // write, before the next line that is not plain is handled.
     const char *plain = line;
     size_t plain_size = 0;
-    while (const char *feed = static_cast<const char *>(memchr(line, '\n', remaining))) {
+    // The incomplete line held from the last call has no line feed up to here: a long line
+    // arriving in many reads is searched once, not again from its start on every read.
+    size_t searched = runner.input_buffer_scanned;
+    while (const char *feed =
+               static_cast<const char *>(memchr(line + searched, '\n', remaining - searched))) {
+        searched = 0;
         size_t size = size_t(feed - line) + 1;
         if (is_plain(line, size)) {
             plain_size += size;
@@ -155,7 +160,9 @@ void handle_read(int index, Runner &runner)
         remaining -= size;
     }
     fwrite(plain, 1, plain_size, stdout);
-    memmove(runner.input_buffer, line, remaining);
+    if (line != runner.input_buffer)
+        memmove(runner.input_buffer, line, remaining);
     runner.input_buffer_size = remaining;
+    runner.input_buffer_scanned = remaining;
     reserve(&runner.input_buffer, &runner.input_buffer_capacity, remaining, "realloc input_buffer failed");
 }

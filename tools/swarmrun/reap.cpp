@@ -22,6 +22,12 @@ int reap_runners_and_summarize()
         // Emulator output that no result followed, as the executor wrote it.
         if (runner.output_buffer_size > 0)
             fwrite(runner.output_buffer, 1, runner.output_buffer_size, stdout);
+        // A last line without a line feed, often the emulator's final message before it died,
+        // as it came, ended with the line feed it lacked. handle_read left room for that byte.
+        if (runner.input_buffer_size > 0) {
+            runner.input_buffer[runner.input_buffer_size] = '\n';
+            fwrite(runner.input_buffer, 1, runner.input_buffer_size + 1, stdout);
+        }
         if (WIFEXITED(status)) {
             exit_status = std::max(exit_status, WEXITSTATUS(status));
         } else if (WIFSIGNALED(status)) {

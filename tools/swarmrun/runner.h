@@ -29,6 +29,7 @@ struct Runner {
     char filename_line[name_capacity];  // last reported source position; empty at first
 
     size_t input_buffer_size;      // pipe bytes held and not yet parsed
+    size_t input_buffer_scanned;   // bytes of the held incomplete line already searched for a line feed
     size_t input_buffer_capacity;  // starts at 4096
     char *input_buffer;
     size_t output_buffer_size;      // emulator output held back for the current test

@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     long utime, stime, cutime, cstime;
     fields >> utime >> stime >> cutime >> cstime;
     double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
-    fprintf(stderr, "%s wall %.2f s, own cpu %.2f s, children cpu %.2f s\n", argv[1], wall,
+    fprintf(stderr, "%s wall %.3f s, own cpu %.3f s, children cpu %.3f s\n", argv[1], wall,
             (utime + stime) / tick, (cutime + cstime) / tick);
     int status;
     waitpid(pid, &status, 0);

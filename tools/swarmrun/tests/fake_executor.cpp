@@ -10,6 +10,7 @@
 //   @test                 starts the next test; test k is played by runner k % gTestRunnerN
 //   @sleep MS             pauses (output so far is flushed first)
 //   @write TEXT           writes TEXT with no line feed and flushes it
+//   @fill COUNT           writes COUNT bytes "x" with no line feed: a long line, not a long plan
 //   @await FILE           waits until FILE exists (output so far is flushed first), so that
 //                         a test decides when the runner goes on; fails after a minute
 //   @repeat COUNT         each runner plays its tests COUNT times
@@ -19,6 +20,7 @@
 // Lines before the first @test are played by every runner before its tests.
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -137,6 +139,7 @@ void play(const std::vector<std::string> &lines)
 {
     for (const std::string &line : lines) {
         long ms;
+        size_t count;
         if (line.rfind("@write ", 0) == 0) {
             fputs(line.c_str() + 7, stdout);
             fflush(stdout);
@@ -147,6 +150,10 @@ void play(const std::vector<std::string> &lines)
                     fail(line + ": no such file after a minute");
                 usleep(1000);
             }
+        } else if (sscanf(line.c_str(), "@fill %zu", &count) == 1) {
+            static const std::string chunk(1 << 20, 'x');
+            for (size_t left = count; left > 0; left -= std::min(left, chunk.size()))
+                fwrite(chunk.data(), 1, std::min(left, chunk.size()), stdout);
         } else if (sscanf(line.c_str(), "@sleep %ld", &ms) == 1) {
             fflush(stdout);
             usleep(static_cast<useconds_t>(ms) * 1000);

@@ -40,7 +40,7 @@ TEST(Output, OneRunnerPlainModeExact)
                                       "GBA Debug: :Lsrc/epsilon.c:50\n"
                                       "GBA Debug: :Askipped\n"
                                       "GBA: left over at <0x8000100>\n"
-                                      "@write no line feed, never shown");
+                                      "@write last words, no line feed");
     EXPECT_EQ(result.out,
               "starting up\n"
               "plain line, shown at once\n"
@@ -53,6 +53,7 @@ TEST(Output, OneRunnerPlainModeExact)
               "[0] delta: passes now\n"
               "[0] epsilon: skipped\n"
               "left over at <0x8000100>\n"
+              "last words, no line feed\n"
               "\n  \e[31mFAILED\e[0m tests:\n"
               "  - \e[31msrc/alpha.c:10\e[0m - alpha.\n"
               "\n  Tests with \e[33mASSUMPTIONS_FAILED\e[0m:\n"
