@@ -1,15 +1,18 @@
-# Sourced by the swarmrun demos and benchmark, from the project root. swarmrun runs the
+# Sourced by the swarmrun demos and benchmarks, from the project root. swarmrun runs the
 # patch tool as tools/symset/symset from where it starts; a scratch project root holding
 # that path keeps them independent of which build placed the tools (the plain build puts
 # them at tools/<name>/<name>, the sanitizer build keeps them in its build folder).
-# Sets build, swarmrun and root, and adds root to the array `temporary` for the caller
-# to remove.
+# Sets build, swarmrun, swarm (the folder of the stand-in executor, the test ROM and the
+# timer) and root; everything listed in the array `temporary` is removed at exit.
 build=$(cd "${BUILD:-build}" && pwd)
+swarm="$build/tools/swarmrun"
 
 tool() {
     if [ -x "$build/tools/$1/$1" ]; then echo "$build/tools/$1/$1"; else echo "$PWD/tools/$1/$1"; fi
 }
 
+temporary=()
+trap 'rm -rf "${temporary[@]}"' EXIT
 swarmrun=$(tool swarmrun)
 root=$(mktemp -d)
 temporary+=("$root")

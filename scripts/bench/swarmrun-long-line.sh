@@ -6,12 +6,9 @@ set -euo pipefail
 
 cd "$(dirname "$0")/../.."
 
-temporary=()
 source scripts/swarmrun-root.sh
-swarm="$build/tools/swarmrun"
 work=$(mktemp -d)
 temporary+=("$work")
-trap 'rm -rf "${temporary[@]}"' EXIT
 
 bytes=400000000
 printf '@fill %d\n\n' "$bytes" >"$work/plan"

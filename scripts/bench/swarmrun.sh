@@ -6,12 +6,9 @@ set -euo pipefail
 
 cd "$(dirname "$0")/../.."
 
-temporary=()
 source scripts/swarmrun-root.sh
-swarm="$build/tools/swarmrun"
 work=$(mktemp -d)
 temporary+=("$work")
-trap 'rm -rf "${temporary[@]}"' EXIT
 
 # Each runner plays one test 50,000 times: four lines a test.
 {

@@ -6,10 +6,7 @@ set -euo pipefail
 
 cd "$(dirname "$0")/../.."
 
-temporary=()
 source scripts/swarmrun-root.sh
-swarm="$build/tools/swarmrun"
-trap 'rm -rf "${temporary[@]}"' EXIT
 
 plan="$PWD/tools/swarmrun/tests/testdata/demo.plan"
 echo "== swarmrun: 12 tests on 4 runners (MAKEFLAGS=-j4)"

@@ -15,9 +15,7 @@ if [ ! -x "$executor" ] || [ ! -f "$rom" ]; then
     exit 0
 fi
 
-temporary=()
 source scripts/swarmrun-root.sh
-trap 'rm -rf "${temporary[@]}"' EXIT
 
 # stdbuf preloads its library ahead of the sanitizer runtime of a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
