@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "cleanup.h"
+#include "runner_ending.h"
 #include "state.h"
 #include "summary.h"
 
@@ -28,15 +28,16 @@ int reap_runners_and_summarize()
             runner.input_buffer[runner.input_buffer_size] = '\n';
             fwrite(runner.input_buffer, 1, runner.input_buffer_size + 1, stdout);
         }
-        if (WIFEXITED(status)) {
+        if (WIFEXITED(status))
             exit_status = std::max(exit_status, WEXITSTATUS(status));
-        } else if (WIFSIGNALED(status)) {
-            // A killed runner did not finish its tests: never let the run read as passed.
+        // A killed runner did not finish its tests: never let the run read as passed.
+        else if (WIFSIGNALED(status))
             exit_status = std::max(exit_status, 128 + WTERMSIG(status));
+        char ending[ending_line_capacity];
+        if (format_runner_ending(ending, i, runner.test_name, status)) {
             // The output before it goes first, where both streams share a terminal or file.
             fflush(stdout);
-            fprintf(stderr, "runner %u killed by signal %d (%s)\n", i, WTERMSIG(status),
-                    strsignal(WTERMSIG(status)));
+            fprintf(stderr, "%s\n", ending);
         }
         add_to_totals(totals, runner);
     }

@@ -1,5 +1,5 @@
 // The end of a run: every runner's process is waited for in index order, its leftover
-// output printed, and the run's exit status worked out.
+// output printed, a runner that died during a test named, and the run's exit status worked out.
 #pragma once
 
 // Returns the exit status of the run: the highest status of the runners that exited, raised

@@ -181,6 +181,57 @@ TEST(Output, ExitStatusOfTheRun)
     }
 }
 
+struct DeathCase {
+    std::string test_b;      // runner 1's only test, after its N line
+    std::string directives;  // how runner 1 ends
+    int status;
+    std::string err;
+};
+
+// A runner that dies in the middle of a test is named with that test: its tests never all ran.
+TEST(Output, RunnerThatDiesDuringATestIsNamed)
+{
+    const DeathCase cases[] = {
+        {"", "@exit 1 2\n", 2, "runner 1 exited with status 2 during test 'b'\n"},
+        {"", "@kill 1 6\n", 134, "runner 1 killed by signal 6 (Aborted) during test 'b'\n"},
+        // Between tests a non-zero status is named by no line.
+        {"GBA Debug: :Pyes\n", "@exit 1 3\n", 3, ""},
+    };
+    for (const DeathCase &c : cases) {
+        ProjectRoot root;
+        harness::Result result = run_plan(root,
+                                          "@test\nGBA Debug: :Na\nGBA Debug: :Pyes\n"
+                                          "@test\nGBA Debug: :Nb\n" +
+                                              c.test_b + c.directives,
+                                          {"MAKEFLAGS=-j2"});
+        EXPECT_EQ(result.status, c.status) << c.directives;
+        EXPECT_EQ(result.err, c.err) << c.directives;
+    }
+}
+
+// An emulator that dies in a test: its held-back output, then its last words without a line
+// feed, as they came, before the summary.
+TEST(Output, LastWordsOfARunnerThatDies)
+{
+    ProjectRoot root;
+    harness::Result result = run_plan(root,
+                                      "@test\nGBA Debug: :Na\nGBA Debug: :Pyes\n"
+                                      "@test\nGBA Debug: :Nb\nGBA: frame 12 at <0x8000120>\n"
+                                      "@write emulator: data abort at <0x8000120>\n"
+                                      "@kill 1 6\n",
+                                      {"MAKEFLAGS=-j2"});
+    EXPECT_EQ(result.out,
+              "[0] a: yes\n"
+              "frame 12 at <0x8000120>\n"
+              "emulator: data abort at <0x8000120>\n"
+              "\n"
+              "- Tests \e[32mPASSED\e[0m:          1\n"
+              "- Tests \e[34mTOTAL\e[0m:           1\n"
+              "\n");
+    EXPECT_EQ(result.err, "runner 1 killed by signal 6 (Aborted) during test 'b'\n");
+    EXPECT_EQ(result.status, 134);
+}
+
 TEST(Output, ZeroRunnersFindNoTests)
 {
     ProjectRoot root;
