@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fatal.h"
+
 void reserve(char **buffer, size_t *capacity, size_t needed, const char *failure)
 {
     if (needed < *capacity)
@@ -11,10 +13,8 @@ void reserve(char **buffer, size_t *capacity, size_t needed, const char *failure
     size_t doubled = *capacity > 0 ? *capacity * 2 : initial_buffer_capacity;
     size_t grown = doubled > needed ? doubled : needed;
     char *block = static_cast<char *>(realloc(*buffer, grown));
-    if (!block) {
-        perror(failure);
-        exit(2);
-    }
+    if (!block)
+        die(failure);
     *buffer = block;
     *capacity = grown;
 }

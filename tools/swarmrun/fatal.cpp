@@ -3,8 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+void end_run_early()
+{
+    exit(2);
+}
+
 void die(const char *what)
 {
     perror(what);
-    exit(2);
+    end_run_early();
 }

@@ -1,6 +1,10 @@
-// The one way the parent process gives up on a failed system call.
+// The ways the parent process gives up on a run.
 #pragma once
 
-// perror(what), then exit with status 2 through the normal exit path, so that the
-// registered clean-up ends the runners and removes their ROM copies.
+// Ends a run that cannot complete with status 2 through the normal exit path, so that the
+// registered clean-up ends the runners and removes their ROM copies. Every early end comes
+// here: an interrupt, lost output, a fatal error.
+[[noreturn]] void end_run_early();
+
+// perror(what), then end_run_early.
 [[noreturn]] void die(const char *what);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cleanup.h"
+#include "output.h"
 #include "poll_loop.h"
 #include "reap.h"
 #include "runners.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char **argv)
 {
+    open_standard_streams();
     check_usage(argc, argv);
     terminal_mode = choose_terminal_mode(isatty(STDOUT_FILENO), getenv("MAKE_TERMOUT"));
     set_stdout_buffering(terminal_mode);

@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cleanup.h"
 #include "display.h"
 #include "fatal.h"
+#include "output.h"
 #include "protocol.h"
+#include "signals.h"
 #include "state.h"
 
 // One read into the free end of the runner's input buffer, then parsing; returns the count
@@ -23,6 +24,7 @@ static ssize_t read_output(uint32_t i)
         die("read pollfds[i] failed");
     runner.input_buffer_size += n;
     handle_read(static_cast<int>(i), runner);
+    check_output();
     return n;
 }
 
@@ -59,7 +61,7 @@ void run_poll_loop()
         }
         if (terminal_mode) {
             fprint_status_lines(stdout);
-            fflush(stdout);
+            flush_output();
         }
     }
     free(pollfds);

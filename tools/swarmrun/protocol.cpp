@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "buffers.h"
+#include "fatal.h"
 #include "state.h"
 #include "symbols.h"
 
@@ -35,7 +36,7 @@ void set_field(char *field, const char *payload, size_t size, const char *too_lo
 {
     if (size >= name_capacity) {
         fputs(too_long, stderr);
-        exit(2);
+        end_run_early();
     }
     memcpy(field, payload, size);
     field[size] = '\0';

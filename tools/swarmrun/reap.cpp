@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cleanup.h"
+#include "output.h"
 #include "runner_ending.h"
+#include "signals.h"
 #include "state.h"
 #include "summary.h"
 
@@ -28,6 +29,7 @@ int reap_runners_and_summarize()
             runner.input_buffer[runner.input_buffer_size] = '\n';
             fwrite(runner.input_buffer, 1, runner.input_buffer_size + 1, stdout);
         }
+        check_output();
         if (WIFEXITED(status))
             exit_status = std::max(exit_status, WEXITSTATUS(status));
         // A killed runner did not finish its tests: never let the run read as passed.
@@ -36,12 +38,12 @@ int reap_runners_and_summarize()
         char ending[ending_line_capacity];
         if (format_runner_ending(ending, i, runner.test_name, status)) {
             // The output before it goes first, where both streams share a terminal or file.
-            fflush(stdout);
+            flush_output();
             fprintf(stderr, "%s\n", ending);
         }
         add_to_totals(totals, runner);
     }
     fprint_summary(stdout, totals);
-    fflush(stdout);
+    flush_output();
     return exit_status;
 }

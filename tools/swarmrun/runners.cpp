@@ -11,9 +11,10 @@
 #include <cstring>
 
 #include "buffers.h"
-#include "cleanup.h"
 #include "display.h"
 #include "fatal.h"
+#include "output.h"
+#include "signals.h"
 #include "state.h"
 
 // Run from the project root, never searched on PATH.
@@ -42,7 +43,7 @@ void prepare_runners()
     }
     if (terminal_mode)
         fprint_status_lines(stdout);
-    fflush(stdout);
+    flush_output();
 }
 
 static void format_rom_path(char (&path)[sizeof Runner::rom_path], pid_t pid)
@@ -107,11 +108,24 @@ static void patch_rom_copy(const char *path, uint32_t index)
                                    const char *executor)
 {
     restore_signals_in_child();
+    // A process group of its own, which the patch tool, stdbuf, the executor and whatever the
+    // executor starts all join: ending the run ends them all.
+    if (setpgid(0, 0) != 0)
+        fail("setpgid failed");
     if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
         fail("prctl failed");
     // The parent ended before the request above took effect: nobody would end this child.
     if (getppid() != parent_pid)
         _exit(2);
+
+    // Outside the terminal's foreground group, a read of the terminal would stop the executor.
+    int null_fd = open("/dev/null", O_RDONLY);
+    if (null_fd < 0)
+        fail("open /dev/null failed");
+    if (dup2(null_fd, STDIN_FILENO) < 0)
+        fail("dup2 stdin failed");
+    if (close(null_fd) != 0)
+        fail("close /dev/null failed");
 
     if (close(pipefds[0]) != 0)
         fail("close pipefds[0] failed");
@@ -145,6 +159,8 @@ void start_runners(const char *executor)
         if (pid == 0)
             run_child(j, pipefds, parent_pid, executor);
 
+        // Set here too, so that the group exists before the child has run at all.
+        setpgid(pid, pid);
         Runner &runner = runners[j];
         runner.pid = pid;
         format_rom_path(runner.rom_path, pid);

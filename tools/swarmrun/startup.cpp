@@ -14,8 +14,6 @@
 #include "fatal.h"
 #include "state.h"
 
-// Past this many the ROM's test distribution gains nothing and the terminal overflows.
-constexpr uint32_t max_runners = 32;
 constexpr size_t stdout_buffer_size = 65536;
 
 void check_usage(int argc, char **argv)

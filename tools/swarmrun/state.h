@@ -7,7 +7,10 @@
 #include "runner.h"
 #include "symbols.h"
 
-extern uint32_t nrunners;       // 0 to 32
+// Past this many the ROM's test distribution gains nothing and the terminal overflows.
+constexpr uint32_t max_runners = 32;
+
+extern uint32_t nrunners;       // 0 to max_runners
 extern int32_t runners_digits;  // minimum digits of a runner index in printed lines
 extern Runner *runners;         // nrunners records
 extern SymbolTable symbol_table;

@@ -8,19 +8,26 @@
 // lines printed as they stand, apart from these directives:
 //
 //   @test                 starts the next test; test k is played by runner k % gTestRunnerN
-//   @sleep MS             pauses (output so far is flushed first)
+//   @sleep MS             pauses (output so far is flushed first), caught signals or not
 //   @write TEXT           writes TEXT with no line feed and flushes it
 //   @fill COUNT           writes COUNT bytes "x" with no line feed: a long line, not a long plan
 //   @await FILE           waits until FILE exists (output so far is flushed first), so that
 //                         a test decides when the runner goes on; fails after a minute
+//   @trap-term FILE       from here on SIGTERM is caught: it creates FILE, and the plan goes on
+//   @sleeper              starts a child process that sleeps until it is killed, holding the
+//                         executor's output open
+//   @descriptors          prints "fd 0: " and "fd 2: " lines with what each descriptor is
 //   @repeat COUNT         each runner plays its tests COUNT times
 //   @exit RUNNER STATUS   that runner exits with STATUS (0 otherwise)
 //   @kill RUNNER SIGNAL   that runner dies of SIGNAL after its tests
 //
 // Lines before the first @test are played by every runner before its tests.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -135,6 +142,55 @@ Plan read_plan(const char *path)
     return plan;
 }
 
+// The file that a caught SIGTERM creates.
+char term_file[4096];
+
+void create_term_file(int)
+{
+    int saved_errno = errno;
+    int fd = open(term_file, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0)
+        close(fd);
+    errno = saved_errno;
+}
+
+void trap_term(const char *file)
+{
+    snprintf(term_file, sizeof term_file, "%s", file);
+    struct sigaction action = {};
+    action.sa_handler = create_term_file;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// A sleep that a caught signal does not cut short.
+void sleep_ms(long ms)
+{
+    timespec left = {ms / 1000, ms % 1000 * 1000000};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+void start_sleeper()
+{
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid < 0)
+        fail("fork failed");
+    if (pid == 0)
+        for (;;)
+            pause();
+}
+
+void print_descriptors()
+{
+    for (int fd : {0, 2}) {
+        char target[4096];
+        ssize_t size = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+        printf("fd %d: %s\n", fd, size < 0 ? "closed" : std::string(target, size).c_str());
+    }
+}
+
 void play(const std::vector<std::string> &lines)
 {
     for (const std::string &line : lines) {
@@ -156,7 +212,13 @@ void play(const std::vector<std::string> &lines)
                 fwrite(chunk.data(), 1, std::min(left, chunk.size()), stdout);
         } else if (sscanf(line.c_str(), "@sleep %ld", &ms) == 1) {
             fflush(stdout);
-            usleep(static_cast<useconds_t>(ms) * 1000);
+            sleep_ms(ms);
+        } else if (line.rfind("@trap-term ", 0) == 0) {
+            trap_term(line.c_str() + 11);
+        } else if (line == "@sleeper") {
+            start_sleeper();
+        } else if (line == "@descriptors") {
+            print_descriptors();
         } else {
             fputs(line.c_str(), stdout);
             putchar('\n');

@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,13 +115,28 @@ struct Process {
         fds[1] = err[0];
     }
 
-    // Reads whatever arrives next on either stream; false once both have ended.
-    bool read_some()
+    // A test that stopped early ends the process it left running, runners and all.
+    ~Process()
+    {
+        for (int fd : fds)
+            if (fd >= 0)
+                close(fd);
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    Process(const Process &) = delete;
+    Process &operator=(const Process &) = delete;
+
+    // Reads whatever arrives next on either stream, waiting at most timeout_ms (-1: no limit);
+    // false once both have ended.
+    bool read_some(int timeout_ms = -1)
     {
         pollfd polled[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
         if (fds[0] < 0 && fds[1] < 0)
             return false;
-        if (poll(polled, 2, -1) < 0)
+        if (poll(polled, 2, timeout_ms) < 0)
             return errno == EINTR;
         std::string *into[2] = {&result.out, &result.err};
         for (int k = 0; k < 2; k++) {
@@ -165,6 +182,39 @@ struct Process {
         int status;
         waitpid(pid, &status, 0);
         result.status = decode_status(status);
+        pid = -1;
+        return result;
+    }
+
+    // finish with a hang guard: a process still running at the deadline is killed and its
+    // status is -1. Output streams still open then are closed; whoever else holds them is
+    // the test's to find.
+    Result finish_by(std::chrono::steady_clock::time_point deadline)
+    {
+        using std::chrono::milliseconds;
+        for (auto left = deadline - std::chrono::steady_clock::now(); left > milliseconds(0);
+             left = deadline - std::chrono::steady_clock::now())
+            if (!read_some(static_cast<int>(std::chrono::ceil<milliseconds>(left).count())))
+                break;
+        for (int &fd : fds)
+            if (fd >= 0) {
+                close(fd);
+                fd = -1;
+            }
+        // The output ends as the process exits, a moment before it can be waited for.
+        int status;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                result.status = -1;
+                pid = -1;
+                return result;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        result.status = decode_status(status);
+        pid = -1;
         return result;
     }
 };
@@ -200,6 +250,37 @@ inline std::vector<pid_t> children_of(pid_t pid)
     return children;
 }
 
+// The fields of /proc/<pid>/stat after the command name, which may hold blanks: from the
+// state on.
+inline std::istringstream stat_fields(const std::filesystem::path &process)
+{
+    // Read with stdio: a process that ends while it is read fails the read, never the test.
+    char text[4096];
+    size_t size = 0;
+    if (FILE *file = fopen((process / "stat").c_str(), "r")) {
+        size = fread(text, 1, sizeof text, file);
+        fclose(file);
+    }
+    std::string stat(text, size);
+    size_t end = stat.rfind(')');
+    return std::istringstream(end == std::string::npos ? "" : stat.substr(end + 2));
+}
+
+// The process groups of swarmrun's children: one per runner, led by the runner's own process,
+// beside the processes of the runners' groups that were left to swarmrun by their parents.
+inline std::vector<pid_t> runner_groups(pid_t pid)
+{
+    std::vector<pid_t> groups;
+    for (pid_t child : children_of(pid)) {
+        std::string state;
+        pid_t parent, group;
+        if (stat_fields("/proc/" + std::to_string(child)) >> state >> parent >> group &&
+            std::find(groups.begin(), groups.end(), group) == groups.end())
+            groups.push_back(group);
+    }
+    return groups;
+}
+
 inline std::vector<pid_t> wait_for_children(pid_t pid, size_t count)
 {
     std::vector<pid_t> children;
@@ -213,6 +294,23 @@ inline std::string rom_copy_of(pid_t runner)
     char copy[64];
     snprintf(copy, sizeof copy, "/tmp/swarmrun-%05d", runner);
     return copy;
+}
+
+// The processes alive (not zombies) in any of the process groups.
+inline std::vector<pid_t> processes_in_groups(const std::vector<pid_t> &groups)
+{
+    std::vector<pid_t> found;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+        std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::string state;
+        pid_t parent, group;
+        if (stat_fields(entry.path()) >> state >> parent >> group && state != "Z" &&
+            std::find(groups.begin(), groups.end(), group) != groups.end())
+            found.push_back(std::stoi(name));
+    }
+    return found;
 }
 
 // Every runner of the run is gone and its ROM copy with it.

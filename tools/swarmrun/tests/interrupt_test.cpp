@@ -7,12 +7,14 @@
 #include <sstream>
 #include <thread>
 
+#include "cleanup.h"
 #include "harness.h"
 
 namespace {
 
 using harness::children_of;
 using harness::expect_cleaned_up;
+using harness::processes_in_groups;
 using harness::ProjectRoot;
 using harness::wait_for_children;
 
@@ -70,9 +72,72 @@ TEST(Interrupt, ReaderOfOutputGoesAway)
     swarmrun.close_output();
     root.write("closed", "");
     harness::Result result = swarmrun.finish();
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, "swarmrun: cannot write standard output: Broken pipe\n");
     EXPECT_EQ(result.status, 2);
     expect_cleaned_up(runners, "SIGPIPE");
+}
+
+struct GroupCase {
+    std::string name;
+    bool wrapper;  // the executor is a shell script that runs the stand-in as its child
+    std::string plan;
+};
+
+// Whatever a runner started ends with the run, what ignores SIGTERM included: SIGKILL follows
+// the grace period.
+TEST(Interrupt, EveryProcessARunnerStartedEnds)
+{
+    const GroupCase cases[] = {
+        {"executor traps SIGTERM", false, "@trap-term got-term\nready\n@sleep 60000\n"},
+        {"wrapper script whose executor sleeps", true, "ready\n@sleep 60000\n"},
+        {"wrapper script whose executor traps SIGTERM", true, "@trap-term got-term\nready\n@sleep 60000\n"},
+        {"executor left a sleeping child", false, "@sleeper\nready\n"},
+        {"executor left a child that traps SIGTERM", false, "@trap-term got-term\n@sleeper\nready\n"},
+    };
+    for (const GroupCase &c : cases) {
+        ProjectRoot root;
+        std::string executor =
+            c.wrapper ? root.script("wrapper", "'" + harness::executor + "' \"$@\"\n") : harness::executor;
+        harness::Process swarmrun({SWARMRUN_BIN, executor, "objcopy", harness::rom},
+                                  harness::environment(root.write("plan", c.plan), {"MAKEFLAGS=-j2"}),
+                                  root.path);
+        swarmrun.read_until("ready\n", 2);
+        // Each runner leads the process group of all it starts.
+        std::vector<pid_t> groups = harness::runner_groups(swarmrun.pid);
+        ASSERT_EQ(groups.size(), 2u) << c.name;
+        kill(swarmrun.pid, SIGINT);
+        // A hang guard, a second beyond the grace period.
+        harness::Result result =
+            swarmrun.finish_by(std::chrono::steady_clock::now() + std::chrono::seconds(3));
+        EXPECT_EQ(result.status, 2) << c.name;
+        EXPECT_EQ(result.err, "") << c.name;
+        EXPECT_EQ(processes_in_groups(groups), std::vector<pid_t>{}) << c.name;
+        expect_cleaned_up(groups, c.name);
+        for (pid_t group : groups)
+            kill(-group, SIGKILL);
+    }
+}
+
+// A second interrupt while the runners are given time to end sends SIGKILL at once.
+TEST(Interrupt, SecondSignalCutsTheGracePeriodShort)
+{
+    ProjectRoot root;
+    harness::Process swarmrun = start(root, "@trap-term got-term\nready\n@sleep 60000\n", 1);
+    swarmrun.read_until("ready\n", 1);
+    std::vector<pid_t> groups = children_of(swarmrun.pid);
+    ASSERT_EQ(groups.size(), 1u);
+    auto first_signal = std::chrono::steady_clock::now();
+    kill(swarmrun.pid, SIGINT);
+    // The executor caught its SIGTERM: the grace period runs.
+    for (int tries = 0; tries < 1000 && !std::filesystem::exists(root.path / "got-term"); tries++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(std::filesystem::exists(root.path / "got-term"));
+    kill(swarmrun.pid, SIGINT);
+    harness::Result result = swarmrun.finish_by(first_signal + std::chrono::milliseconds(grace_ms));
+    EXPECT_EQ(result.status, 2) << "still running when the grace period would have ended";
+    EXPECT_EQ(processes_in_groups(groups), std::vector<pid_t>{});
+    expect_cleaned_up(groups, "a second SIGINT");
+    kill(-groups[0], SIGKILL);
 }
 
 // The runners are still setting up: their ROM copies are being made and patched. The patch

@@ -5,6 +5,8 @@
 #include <termios.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include "harness.h"
 
@@ -14,17 +16,34 @@ using harness::ProjectRoot;
 
 constexpr size_t width = 80;
 
-// Everything swarmrun wrote to the terminal, byte for byte (no line feed translation). Once
-// the terminal has shown release_after, the file "release" is made in the project root.
+// What a test does while swarmrun runs: called with everything the terminal has shown so far,
+// swarmrun's process id and the terminal's descriptor, after each read, until it returns true.
+using WhileRunning = std::function<bool(const std::string &shown, pid_t swarmrun, int terminal)>;
+
+// The test goes on once the terminal has shown text: the file "release" is made in the project root.
+WhileRunning release_after(const ProjectRoot &root, const std::string &text)
+{
+    return [&root, text](const std::string &shown, pid_t, int) {
+        if (shown.find(text) == std::string::npos)
+            return false;
+        root.write("release", "");
+        return true;
+    };
+}
+
+// Everything swarmrun wrote to the terminal, byte for byte (no line feed translation). The
+// terminal turns Ctrl-C into SIGINT. A run still going after a minute is killed (status -1).
 harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan,
-                                const std::vector<std::string> &more_env, const std::string &release_after)
+                                const std::vector<std::string> &more_env, const WhileRunning &while_running,
+                                winsize size = {50, width, 0, 0})
 {
     std::vector<std::string> argv = {SWARMRUN_BIN, harness::executor, "objcopy", harness::rom};
     std::vector<std::string> env = harness::environment(root.write("plan", plan), more_env);
     std::vector<char *> args = harness::c_strings(argv), envp = harness::c_strings(env);
     termios raw = {};
     cfmakeraw(&raw);
-    winsize size = {50, width, 0, 0};
+    raw.c_lflag |= ISIG;
+    raw.c_cc[VINTR] = '\x03';
     int terminal;
     pid_t pid = forkpty(&terminal, nullptr, &raw, &size);
     if (pid == 0) {
@@ -33,21 +52,33 @@ harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan
         _exit(127);
     }
     harness::Result result = {};
-    char chunk[65536];
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    bool done = false;
     // The terminal reports an error once the last process holding it has ended.
-    bool released = false;
-    for (ssize_t n; (n = read(terminal, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR);) {
-        if (n > 0)
-            result.out.append(chunk, n);
-        if (!released && result.out.find(release_after) != std::string::npos) {
-            root.write("release", "");
-            released = true;
+    for (;;) {
+        pollfd polled = {terminal, POLLIN, 0};
+        if (poll(&polled, 1, 100) == 0) {
+            if (std::chrono::steady_clock::now() < deadline)
+                continue;
+            kill(pid, SIGKILL);
+            result.status = -1;
+            break;
         }
+        char chunk[65536];
+        ssize_t n = read(terminal, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        result.out.append(chunk, n);
+        if (!done)
+            done = while_running(result.out, pid, terminal);
     }
     close(terminal);
     int status;
     waitpid(pid, &status, 0);
-    result.status = harness::decode_status(status);
+    if (result.status == 0)
+        result.status = harness::decode_status(status);
     return result;
 }
 
@@ -108,7 +139,8 @@ TEST(Terminal, StatusLinesLeaveOnlyTheOutput)
     std::string plan = "@test\nGBA Debug: :N" + long_name + "\n@await release\nGBA Debug: :Pok\n";
     for (int k = 1; k < 12; k++)
         plan += "@test\n@await release\nGBA Debug: :Nshort\nGBA Debug: :Pok\n";
-    harness::Result result = run_in_terminal(root, plan, {"MAKEFLAGS=-j12"}, "[00] " + long_name + "\n");
+    harness::Result result =
+        run_in_terminal(root, plan, {"MAKEFLAGS=-j12"}, release_after(root, "[00] " + long_name + "\n"));
     EXPECT_EQ(result.status, 0);
 
     std::string first_lines;
@@ -133,6 +165,33 @@ TEST(Terminal, StatusLinesLeaveOnlyTheOutput)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(output, expected);
     EXPECT_EQ(std::vector<std::string>(screen.begin() + expected.size(), screen.end()), summary);
+}
+
+// Ctrl-C reaches only swarmrun, the terminal's foreground process group; the runners' groups,
+// each with an executor and a child it left sleeping, end with it.
+TEST(Terminal, CtrlCEndsTheWholeRun)
+{
+    ProjectRoot root;
+    std::vector<pid_t> groups;
+    auto interrupted = std::chrono::steady_clock::now();
+    harness::Result result = run_in_terminal(root, "@sleeper\nready\n@sleep 60000\n", {"MAKEFLAGS=-j2"},
+                                             [&](const std::string &shown, pid_t swarmrun, int terminal) {
+                                                 size_t first = shown.find("ready\n");
+                                                 if (first == std::string::npos ||
+                                                     shown.find("ready\n", first + 1) == std::string::npos)
+                                                     return false;
+                                                 groups = harness::runner_groups(swarmrun);
+                                                 interrupted = std::chrono::steady_clock::now();
+                                                 return write(terminal, "\x03", 1) == 1;
+                                             });
+    // A hang guard, a second beyond the grace period.
+    EXPECT_LT(std::chrono::steady_clock::now() - interrupted, std::chrono::seconds(3));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(groups.size(), 2u);
+    EXPECT_EQ(harness::processes_in_groups(groups), std::vector<pid_t>{});
+    harness::expect_cleaned_up(groups, "Ctrl-C");
+    for (pid_t group : groups)
+        kill(-group, SIGKILL);
 }
 
 }  // namespace
