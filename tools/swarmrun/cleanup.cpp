@@ -1,6 +1,5 @@
 #include "cleanup.h"
 
-#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <cstdlib>
 
 #include "fatal.h"
+#include "rom_copy.h"
 #include "signals.h"
 #include "state.h"
 
@@ -61,17 +61,11 @@ static void end_runners()
 void unlink_roms()
 {
     end_runners();
+    // Whatever else may stand at a runner's path (a symlink, a directory, another user's file,
+    // as when the runner could not create its copy) is not this run's to remove.
     for (uint32_t i = 0; i < nrunners; i++) {
         const char *path = runners[i].rom_path;
-        if (path[0] == '\0' || unlink(path) == 0)
-            continue;
-        int unlink_errno = errno;
-        // A child that failed or was ended before creating its copy leaves nothing to remove.
-        int still_there = open(path, O_RDONLY | O_CLOEXEC);
-        if (still_there < 0)
-            continue;
-        close(still_there);
-        errno = unlink_errno;
-        perror("unlink rom_path failed");
+        if (path[0] != '\0' && is_own_regular_file(path) && unlink(path) != 0)
+            perror("unlink rom_path failed");
     }
 }

@@ -9,8 +9,8 @@ void register_cleanup();
 // Runs at exit in the parent. Each runner not yet reaped leads a process group: stdbuf, the
 // executor and whatever the executor started. Every such group gets SIGTERM, then at most
 // grace_ms in all to end, then SIGKILL; a further SIGINT or SIGTERM cuts the wait short. Then
-// every ROM copy is removed. Ending the runners first keeps a child that is still setting up
-// from creating its copy after the path was removed.
+// every ROM copy is removed: the regular files of this user at the runners' paths, nothing else. Ending the
+// runners first keeps a child that is still setting up from creating its copy after the path was removed.
 void unlink_roms();
 
 // How long the runners' processes get, in all, between SIGTERM and SIGKILL.

@@ -1,5 +1,7 @@
 #include "fatal.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,4 +14,10 @@ void die(const char *what)
 {
     perror(what);
     end_run_early();
+}
+
+void fail_child(const char *what)
+{
+    perror(what);
+    _exit(2);
 }

@@ -8,3 +8,8 @@
 
 // perror(what), then end_run_early.
 [[noreturn]] void die(const char *what);
+
+// In a runner's child: perror(what), then _exit with status 2. A child's failures end only that
+// child, never through exit: the parent's clean-up registered at exit would end the other
+// runners and remove their ROM copies.
+[[noreturn]] void fail_child(const char *what);

@@ -14,6 +14,7 @@
 #include "display.h"
 #include "fatal.h"
 #include "output.h"
+#include "rom_copy.h"
 #include "signals.h"
 #include "state.h"
 
@@ -46,34 +47,6 @@ void prepare_runners()
     flush_output();
 }
 
-static void format_rom_path(char (&path)[sizeof Runner::rom_path], pid_t pid)
-{
-    snprintf(path, sizeof path, "/tmp/swarmrun-%05d", static_cast<int>(pid));
-}
-
-// A child's failures end only that child, never through exit: the parent's clean-up
-// registered at exit would remove the other runners' ROM copies.
-[[noreturn]] static void fail(const char *what)
-{
-    perror(what);
-    _exit(2);
-}
-
-static void write_rom_copy(const char *path)
-{
-    int tmpfd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (tmpfd < 0)
-        fail("open tmpfd failed");
-    for (size_t written = 0; written < rom_size;) {
-        ssize_t n = write(tmpfd, rom_image + written, rom_size - written);
-        if (n < 0)
-            fail("write tmpfd failed");
-        written += n;
-    }
-    if (close(tmpfd) != 0)
-        fail("close tmpfd failed");
-}
-
 // Sets gTestRunnerN and gTestRunnerI in the copy, each as the byte the patch tool reads
 // from a backslash, an x and two hexadecimal digits.
 static void patch_rom_copy(const char *path, uint32_t index)
@@ -81,11 +54,11 @@ static void patch_rom_copy(const char *path, uint32_t index)
     pid_t runner_pid = getpid();
     pid_t symsetpid = fork();
     if (symsetpid < 0)
-        fail("fork symset failed");
+        fail_child("fork symset failed");
     if (symsetpid == 0) {
         // Ended with this runner, so that no patch tool outlives a run that was cut short.
         if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
-            fail("prctl failed");
+            fail_child("prctl failed");
         if (getppid() != runner_pid)
             _exit(2);
         char count_byte[5], index_byte[5];
@@ -93,11 +66,11 @@ static void patch_rom_copy(const char *path, uint32_t index)
         snprintf(index_byte, sizeof index_byte, "\\x%02x", static_cast<uint8_t>(index));
         execl(symset_path, symset_path, path, "gTestRunnerN", count_byte, "gTestRunnerI", index_byte,
               static_cast<char *>(nullptr));
-        fail("execlp symset failed");
+        fail_child("execlp symset failed");
     }
     int status;
     if (waitpid(symsetpid, &status, 0) < 0)
-        fail("waitpid symsetpid failed");
+        fail_child("waitpid symsetpid failed");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         fputs("symset exited with an error\n", stderr);
         _exit(2);
@@ -111,9 +84,9 @@ static void patch_rom_copy(const char *path, uint32_t index)
     // A process group of its own, which the patch tool, stdbuf, the executor and whatever the
     // executor starts all join: ending the run ends them all.
     if (setpgid(0, 0) != 0)
-        fail("setpgid failed");
+        fail_child("setpgid failed");
     if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
-        fail("prctl failed");
+        fail_child("prctl failed");
     // The parent ended before the request above took effect: nobody would end this child.
     if (getppid() != parent_pid)
         _exit(2);
@@ -121,18 +94,18 @@ static void patch_rom_copy(const char *path, uint32_t index)
     // Outside the terminal's foreground group, a read of the terminal would stop the executor.
     int null_fd = open("/dev/null", O_RDONLY);
     if (null_fd < 0)
-        fail("open /dev/null failed");
+        fail_child("open /dev/null failed");
     if (dup2(null_fd, STDIN_FILENO) < 0)
-        fail("dup2 stdin failed");
+        fail_child("dup2 stdin failed");
     if (close(null_fd) != 0)
-        fail("close /dev/null failed");
+        fail_child("close /dev/null failed");
 
     if (close(pipefds[0]) != 0)
-        fail("close pipefds[0] failed");
+        fail_child("close pipefds[0] failed");
     if (dup2(pipefds[1], STDOUT_FILENO) < 0)
-        fail("dup2 stdout failed");
+        fail_child("dup2 stdout failed");
     if (close(pipefds[1]) != 0)
-        fail("close pipefds[1] failed");
+        fail_child("close pipefds[1] failed");
 
     char path[sizeof Runner::rom_path];
     format_rom_path(path, getpid());
@@ -142,7 +115,7 @@ static void patch_rom_copy(const char *path, uint32_t index)
     // stdbuf makes the executor's output line-buffered, so each line reaches the pipe whole.
     execlp("stdbuf", "stdbuf", "-oL", executor, "-l15", "-ClogLevel.gba.dma=16", "-Rr0", path,
            static_cast<char *>(nullptr));
-    fail("execl stdbuf mgba-rom-test failed");
+    fail_child("execl stdbuf mgba-rom-test failed");
 }
 
 void start_runners(const char *executor)

@@ -18,9 +18,9 @@ using harness::ProjectRoot;
 harness::Process start_in_shell(const ProjectRoot &root, const std::string &shell, const std::string &plan,
                                 const std::vector<std::string> &more_env)
 {
-    return harness::Process({"/bin/bash", "-c", shell, "bash", SWARMRUN_BIN, harness::executor, "objcopy",
-                             harness::rom},
-                            harness::environment(root.write("plan", plan), more_env), root.path);
+    return harness::Process(
+        {"/bin/bash", "-c", shell, "bash", SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
+        harness::environment(root.write("plan", plan), more_env), root.path);
 }
 
 // The process id that the shell wrote to swarmrun.pid before it became swarmrun.
