@@ -2,18 +2,20 @@
 // bottom of the terminal, erased and drawn again every cycle of the poll loop.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-// Terminal rows that a status line takes: the "[", the index and "] " count as digits + 3
-// columns, the line feed takes none. A width of 0 (a terminal that does not know) counts
-// each line as one row.
-uint32_t status_line_rows(size_t name_length, int32_t digits, uint16_t width);
+// Terminal rows that the status line of a runner in test name takes: "[", the index in digits,
+// "] " and the name, by their columns on the screen (the line feed takes none). A width of 0
+// (a terminal that does not know) counts each line as one row.
+uint32_t status_line_rows(const char *name, int32_t digits, uint16_t width);
 
-// Writes the status line of every live runner, in index order.
+// Writes the status line of every live runner, in index order. When they would take more rows
+// than the window has but one, only the first live runners that fit are drawn, then one line
+// "... and N more running"; when not even that line fits, nothing. A window whose size cannot
+// be read has every line drawn.
 void fprint_status_lines(FILE *out);
 
-// Moves the cursor up over the status lines of every live runner, as the terminal's width
-// wraps them now, and clears the screen from there.
+// Moves the cursor up over what the last fprint_status_lines drew, as the terminal's width
+// wraps it now, and clears the screen from there.
 void erase_status_lines(FILE *out);

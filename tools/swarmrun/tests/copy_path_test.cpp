@@ -81,18 +81,15 @@ TEST(CopyPath, WhatStandsAtTheCopyPath)
                          << result.err;
     }
     const PlantedCase cases[] = {
-        {"a stale copy of this user",
-         [](const fs::path &copy) { std::ofstream(copy) << "stale"; },
-         ran, "", 0, "nothing"},
-        {"a symlink to a victim",
-         [](const fs::path &copy) { fs::create_symlink("/tmp/victim", copy); },
+        {"a stale copy of this user", [](const fs::path &copy) { std::ofstream(copy) << "stale"; }, ran, "",
+         0, "nothing"},
+        {"a symlink to a victim", [](const fs::path &copy) { fs::create_symlink("/tmp/victim", copy); },
          did_not_run, exists, 2, "symlink to /tmp/victim"},
         {"a symlink to nowhere",
-         [](const fs::path &copy) { fs::create_symlink("/tmp/created-through", copy); },
-         did_not_run, exists, 2, "symlink to /tmp/created-through"},
-        {"a directory",
-         [](const fs::path &copy) { fs::create_directory(copy); },
-         did_not_run, exists, 2, "directory"},
+         [](const fs::path &copy) { fs::create_symlink("/tmp/created-through", copy); }, did_not_run, exists,
+         2, "symlink to /tmp/created-through"},
+        {"a directory", [](const fs::path &copy) { fs::create_directory(copy); }, did_not_run, exists, 2,
+         "directory"},
         {"another user's file",
          [](const fs::path &copy) {
              std::ofstream(copy) << "theirs";

@@ -4,8 +4,11 @@
 #include <pty.h>
 #include <termios.h>
 
+#include <locale.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cwchar>
 #include <functional>
 
 #include "harness.h"
@@ -28,6 +31,17 @@ WhileRunning release_after(const ProjectRoot &root, const std::string &text)
             return false;
         root.write("release", "");
         return true;
+    };
+}
+
+// Runner k goes on (the file "release-k" is made) once the terminal has shown after[k], so that
+// every result comes in a cycle of its own, above status lines that are erased and drawn again.
+WhileRunning release_in_turn(const ProjectRoot &root, const std::vector<std::string> &after)
+{
+    return [&root, after, next = size_t(0)](const std::string &shown, pid_t, int) mutable {
+        for (; next < after.size() && shown.find(after[next]) != std::string::npos; next++)
+            root.write("release-" + std::to_string(next), "");
+        return next == after.size();
     };
 }
 
@@ -82,52 +96,76 @@ harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan
     return result;
 }
 
-// The rows a terminal width columns wide shows after the stream, as tall as it needs to be:
-// line feeds (as the terminal's default output processing makes of them), wrapping, and the
-// sequences swarmrun writes: "\e[<n>F" (up n rows), "\e[J" (clear below) and colours.
-std::vector<std::string> screen_after(const std::string &stream)
+// What a terminal width columns wide and height rows high shows after the stream, its
+// scrollback above the window included, without colours and without the empty rows at the end.
+// It knows line feeds (as the terminal's default output processing makes of them), wrapping,
+// UTF-8 characters by the C library's own widths, and the sequences swarmrun writes: "\e[<n>F"
+// (up n rows, never above the window), "\e[J" (clear below) and colours.
+std::vector<std::string> replay(const std::string &stream, size_t width, size_t height)
 {
-    std::vector<std::string> rows(1);
-    size_t row = 0, column = 0;
+    static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    locale_t previous = uselocale(utf8);
+    // Each cell holds one character; the second cell of a wide one stays empty.
+    std::vector<std::vector<std::string>> rows(1);
+    size_t top = 0, row = 0, column = 0;
     auto next_row = [&] {
         if (++row == rows.size())
             rows.emplace_back();
+        if (row >= top + height)
+            top = row - height + 1;
         column = 0;
     };
-    for (size_t at = 0; at < stream.size(); at++) {
-        char c = stream[at];
-        if (c == '\e' && at + 1 < stream.size() && stream[at + 1] == '[') {
+    mbstate_t state = {};
+    for (size_t at = 0; at < stream.size();) {
+        if (stream.compare(at, 2, "\e[") == 0) {
             size_t end = stream.find_first_not_of("0123456789;", at + 2);
-            int count = end > at + 2 ? std::stoi(stream.substr(at + 2, end - at - 2)) : 0;
+            size_t count = end > at + 2 ? std::stoul(stream.substr(at + 2, end - at - 2)) : 1;
             if (stream[end] == 'F') {
-                row = row >= static_cast<size_t>(count) ? row - count : 0;
+                row = row - top >= count ? row - count : top;
                 column = 0;
             } else if (stream[end] == 'J') {
-                rows[row].resize(column);
-                rows.resize(row + 1);
+                rows[row].resize(std::min(rows[row].size(), column));
+                for (size_t below = row + 1; below < rows.size(); below++)
+                    rows[below].clear();
             }
-            at = end;
-        } else if (c == '\n') {
-            next_row();
-        } else {
-            if (column == width)
-                next_row();
-            if (rows[row].size() <= column)
-                rows[row].resize(column + 1, ' ');
-            rows[row][column++] = c;
+            at = end + 1;
+            continue;
         }
+        if (stream[at] == '\n') {
+            next_row();
+            at++;
+            continue;
+        }
+        wchar_t character;
+        size_t size = mbrtowc(&character, stream.data() + at, stream.size() - at, &state);
+        int columns = 1;
+        if (size == static_cast<size_t>(-1) || size == static_cast<size_t>(-2)) {
+            size = 1;  // shown as one replacement character
+            state = {};
+        } else {
+            columns = std::max(wcwidth(character), 1);
+        }
+        if (column > 0 && column + columns > width)
+            next_row();
+        if (rows[row].size() < column + columns)
+            rows[row].resize(column + columns, " ");
+        rows[row][column] = stream.substr(at, size);
+        if (columns == 2)
+            rows[row][column + 1] = "";
+        column += columns;
+        at += size;
     }
-    return rows;
-}
-
-// The rows that lines take on the screen, without colours.
-std::vector<std::string> rows_of(const std::vector<std::string> &lines)
-{
-    std::vector<std::string> rows;
-    for (const std::string &line : lines)
-        for (size_t at = 0; at == 0 || at < line.size(); at += width)
-            rows.push_back(line.substr(at, width));
-    return rows;
+    uselocale(previous);
+    std::vector<std::string> shown;
+    for (const std::vector<std::string> &cells : rows) {
+        std::string text;
+        for (const std::string &cell : cells)
+            text += cell;
+        shown.push_back(text);
+    }
+    while (!shown.empty() && shown.back().empty())
+        shown.pop_back();
+    return shown;
 }
 
 TEST(Terminal, StatusLinesLeaveOnlyTheOutput)
@@ -151,20 +189,86 @@ TEST(Terminal, StatusLinesLeaveOnlyTheOutput)
     // Eleven status lines of one row and one of two.
     EXPECT_NE(result.out.find("\e[13F\e[J"), std::string::npos);
 
-    std::vector<std::string> results = {"[00] " + long_name + ": ok"};
+    std::string results = "[00] " + long_name + ": ok\n";
     for (int k = 1; k < 12; k++)
-        results.push_back((k < 10 ? "[0" : "[") + std::to_string(k) + "] short: ok");
-    std::vector<std::string> expected = rows_of(results);
+        results += (k < 10 ? "[0" : "[") + std::to_string(k) + "] short: ok\n";
+    std::vector<std::string> expected = replay(results, width, 50);
     std::vector<std::string> summary =
-        rows_of({"", "- Tests PASSED:          12", "- Tests TOTAL:           12", "", ""});
+        replay("\n- Tests PASSED:          12\n- Tests TOTAL:           12\n\n", width, 50);
 
-    std::vector<std::string> screen = screen_after(result.out);
+    std::vector<std::string> screen = replay(result.out, width, 50);
     ASSERT_EQ(screen.size(), expected.size() + summary.size()) << result.out;
     std::vector<std::string> output(screen.begin(), screen.begin() + expected.size());
     std::sort(output.begin(), output.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(output, expected);
     EXPECT_EQ(std::vector<std::string>(screen.begin() + expected.size(), screen.end()), summary);
+}
+
+std::string repeat(const std::string &text, int count)
+{
+    std::string repeated;
+    for (int k = 0; k < count; k++)
+        repeated += text;
+    return repeated;
+}
+
+// Each runner k plays one test named names[k] and reports it once released in turn. Whatever
+// the names and the window, the terminal ends up showing the result lines in that order and
+// the summary: no result line erased, no status line left over.
+harness::Result expect_results_in_turn(const std::vector<std::string> &names, winsize window)
+{
+    ProjectRoot root;
+    std::string plan, results;
+    std::vector<std::string> after;
+    for (size_t k = 0; k < names.size(); k++) {
+        char index[32];
+        snprintf(index, sizeof index, "[%02zu] ", k);
+        plan += "@test\nGBA Debug: :N" + names[k] + "\n@await release-" + std::to_string(k) +
+                "\nGBA Debug: :Pok\n";
+        after.push_back(k == 0 ? index + names[k] + "\n" : results.substr(results.rfind('[')));
+        results += index + names[k] + ": ok\n";
+    }
+    std::string count = std::to_string(names.size());
+    std::string summary =
+        "\n- Tests PASSED:          " + count + "\n- Tests TOTAL:           " + count + "\n\n";
+    harness::Result result =
+        run_in_terminal(root, plan, {"MAKEFLAGS=-j" + count}, release_in_turn(root, after), window);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(replay(result.out, window.ws_col, window.ws_row),
+              replay(results + summary, window.ws_col, window.ws_row))
+        << result.out;
+    return result;
+}
+
+// Status lines are counted in columns: a UTF-8 character takes one, a wide one two, and a wide
+// one that does not fit at the end of a row starts the next.
+TEST(Terminal, StatusLinesWithUtf8NamesLeaveOnlyTheOutput)
+{
+    const std::string names[] = {
+        "Gr\xC3\xB6\xC3\x9F"
+        "e " +
+            repeat("\xC3\xA4", 60),                          // Größe ää...: 66 columns, 128 bytes
+        repeat("\xE3\x83\x90\xE3\x83\x88\xE3\x83\xAB", 12),  // バトル...: 72 columns, 108 bytes
+        "\xF0\x9F\x94\xA5 " + repeat("\xC3\xBC", 70),        // 🔥 üü...: 73 columns, 145 bytes
+        repeat("\xE3\x83\x90", 77) + "x",                    // three rows: the 38th wide one wraps early
+    };
+    std::vector<std::string> twelve;
+    for (int k = 0; k < 12; k++)
+        twelve.push_back(names[k % 4]);
+    expect_results_in_turn(twelve, {50, width, 0, 0});
+}
+
+// More status lines than the window has rows: those that would scroll away are not drawn, so
+// that every erase reaches what it erases.
+TEST(Terminal, MoreRunnersThanRowsLeaveOnlyTheOutput)
+{
+    std::vector<std::string> names;
+    for (int k = 0; k < 32; k++)
+        names.push_back("test " + std::to_string(k));
+    harness::Result result = expect_results_in_turn(names, {24, width, 0, 0});
+    // 23 rows hold the first 22 runners and the line for the others.
+    EXPECT_NE(result.out.find("[21] WAITING...\n... and 10 more running\n"), std::string::npos);
 }
 
 // Ctrl-C reaches only swarmrun, the terminal's foreground process group; the runners' groups,
