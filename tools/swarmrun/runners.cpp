@@ -85,6 +85,9 @@ static void patch_rom_copy(const char *path, uint32_t index)
     // executor starts all join: ending the run ends them all.
     if (setpgid(0, 0) != 0)
         fail_child("setpgid failed");
+    // Outside the terminal's foreground group, a terminal in tostop mode would stop the executor
+    // at its first line on standard error, and the run would wait for it forever.
+    signal(SIGTTOU, SIG_IGN);
     if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
         fail_child("prctl failed");
     // The parent ended before the request above took effect: nobody would end this child.

@@ -49,14 +49,14 @@ WhileRunning release_in_turn(const ProjectRoot &root, const std::vector<std::str
 // terminal turns Ctrl-C into SIGINT. A run still going after a minute is killed (status -1).
 harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan,
                                 const std::vector<std::string> &more_env, const WhileRunning &while_running,
-                                winsize size = {50, width, 0, 0})
+                                winsize size = {50, width, 0, 0}, tcflag_t more_local_modes = 0)
 {
     std::vector<std::string> argv = {SWARMRUN_BIN, harness::executor, "objcopy", harness::rom};
     std::vector<std::string> env = harness::environment(root.write("plan", plan), more_env);
     std::vector<char *> args = harness::c_strings(argv), envp = harness::c_strings(env);
     termios raw = {};
     cfmakeraw(&raw);
-    raw.c_lflag |= ISIG;
+    raw.c_lflag |= ISIG | more_local_modes;
     raw.c_cc[VINTR] = '\x03';
     int terminal;
     pid_t pid = forkpty(&terminal, nullptr, &raw, &size);
@@ -296,6 +296,19 @@ TEST(Terminal, CtrlCEndsTheWholeRun)
     harness::expect_cleaned_up(groups, "Ctrl-C");
     for (pid_t group : groups)
         kill(-group, SIGKILL);
+}
+
+// With the terminal's tostop mode, output to it from outside the foreground group stops the
+// writer: a runner's error line must not stop the runner and leave the run waiting forever.
+TEST(Terminal, RunnersWriteOnATerminalThatStopsOutputFromOutsideTheForeground)
+{
+    ProjectRoot root;
+    harness::Result result = run_in_terminal(
+        root, "@test\n@stderr executor: a line of its own\nGBA Debug: :Nalpha\nGBA Debug: :PPASS\n", {},
+        [](const std::string &, pid_t, int) { return true; }, {50, width, 0, 0}, TOSTOP);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("executor: a line of its own"), std::string::npos);
+    EXPECT_NE(result.out.find("[0] alpha: PASS"), std::string::npos);
 }
 
 }  // namespace
