@@ -7,6 +7,12 @@ namespace {
 void log_line(mLogger *logger, int category, mLogLevel level, const char *format, va_list args)
 {
     LineLogger *self = reinterpret_cast<LineLogger *>(logger);
+    if (category == self->debug_category) {
+        va_list copy;
+        va_copy(copy, args);
+        note_debug_message(*self->progress, level, format, copy);
+        va_end(copy);
+    }
     if (!mLogFilterTest(&self->filter, category, level))
         return;
     std::fprintf(self->out, "%s: ", mLogCategoryName(category));
@@ -16,11 +22,16 @@ void log_line(mLogger *logger, int category, mLogLevel level, const char *format
 
 }  // namespace
 
-void start_line_logger(LineLogger &line_logger, const mCoreConfig &config, int log_mask, FILE *out)
+void start_line_logger(LineLogger &line_logger, const mCoreConfig &config, int log_mask, FILE *out,
+                       Progress &progress)
 {
     line_logger.logger.log = log_line;
-    line_logger.logger.filter = &line_logger.filter;
+    // The library drops what the logger's filter rejects before calling it; the
+    // progress needs every debug message, so the filter is applied in log_line.
+    line_logger.logger.filter = nullptr;
     line_logger.out = out;
+    line_logger.debug_category = mLogCategoryById("gba.debug");
+    line_logger.progress = &progress;
     mLogFilterInit(&line_logger.filter);
     mLogFilterLoad(&line_logger.filter, &config);
     if (log_mask >= 0)

@@ -1,15 +1,19 @@
 // A headless test executor: runs a test ROM on the emulator library, prints the
 // log messages that pass the filter as "CATEGORY: message" lines and exits with
-// the value of the named register once the ROM has parked in its halt loop.
+// the value of the named register once the ROM has sent its exit marker and parked
+// in its halt loop. A ROM that hangs between two test results is stopped with one
+// line on standard error.
 
 #include "halt.h"
 #include "log_lines.h"
 #include "options.h"
+#include "progress.h"
 
 #include <mgba/flags.h>
 #include <mgba/core/config.h>
 #include <mgba/core/core.h>
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -17,10 +21,24 @@
 
 namespace {
 
-// Executor failures (bad command line, unreadable ROM, hung ROM) end with this status.
+// Executor failures (bad command line, unreadable ROM, a ROM stopped) end with this status.
 constexpr int executor_failed = 2;
 
-int run(mCore *core, const Options &options, const char *program)
+// Writes the reason a ROM was stopped, after everything it printed.
+__attribute__((format(printf, 3, 4))) int stopped(const char *program, const char *rom_path,
+                                                  const char *format, ...)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s: ", program, rom_path);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputs(", stopped\n", stderr);
+    return executor_failed;
+}
+
+int run(mCore *core, const Options &options, Progress &progress, const char *program)
 {
     if (!mCoreLoadFile(core, options.rom_path)) {
         std::fprintf(stderr, "%s: %s: cannot load the ROM\n", program, options.rom_path);
@@ -32,16 +50,17 @@ int run(mCore *core, const Options &options, const char *program)
         return executor_failed;
     }
     core->reset(core);
-    // Checked after each frame: at reset the pc still lies in the BIOS start-up.
-    for (uint32_t frame = 1;; ++frame) {
+    // Checked after each frame: the halt loop lasts, and a hung test shows by frames without a result.
+    for (uint32_t frames_without_result = 0;;) {
         core->runFrame(core);
-        if (at_halt_loop(core))
+        if (progress.exit_marked && at_halt_loop(core))
             break;
-        if (frame == options.frame_limit) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "%s: %s: no exit after %u frames, stopped\n", program, options.rom_path,
-                         options.frame_limit);
-            return executor_failed;
+        if (progress.result_seen) {
+            progress.result_seen = false;
+            frames_without_result = 0;
+        } else if (++frames_without_result == options.frame_limit) {
+            return stopped(program, options.rom_path, "hung: no test result or exit within %u frames",
+                           options.frame_limit);
         }
     }
     if (options.result_register == nullptr)
@@ -64,8 +83,9 @@ int main(int argc, char **argv)
     for (const ConfigValue &value : options.config) {
         mCoreConfigSetValue(&config, std::string(value.key).c_str(), std::string(value.value).c_str());
     }
+    Progress progress;
     LineLogger logger;
-    start_line_logger(logger, config, options.log_mask, stdout);
+    start_line_logger(logger, config, options.log_mask, stdout, progress);
 
     int status = executor_failed;
     mCore *core = mCoreFind(options.rom_path);
@@ -81,7 +101,7 @@ int main(int argc, char **argv)
         core->desiredVideoDimensions(core, &width, &height);
         std::vector<color_t> video(static_cast<size_t>(width) * height);
         core->setVideoBuffer(core, video.data(), width);
-        status = run(core, options, argv[0]);
+        status = run(core, options, progress, argv[0]);
         mCoreConfigDeinit(&core->config);
         core->deinit(core);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The executor's command line: the options the test runner passes
-// ("-l15 -ClogLevel.gba.dma=16 -Rr0 ROM") plus a frame limit for hung ROMs.
+// ("-l15 -ClogLevel.gba.dma=16 -Rr0 ROM") plus a frame limit for hung tests.
 
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +17,7 @@ struct Options {
     int log_mask = -1;                      // -l; -1 keeps the library's default levels
     std::vector<ConfigValue> config;        // -C key=value, in command-line order
     const char *result_register = nullptr;  // -R; none means exit status 0 on a clean end
-    uint32_t frame_limit = 36000;           // -F; ten minutes of emulated time
+    uint32_t frame_limit = 36000;           // -F, between two test results; ten minutes of emulated time
     const char *rom_path = nullptr;
 };
 

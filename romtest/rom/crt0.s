@@ -1,6 +1,8 @@
 @ Start-up of the test ROM: cartridge header, CPU mode and stack, data copy, bss
-@ clear, then main. The exit call parks the CPU in a branch to itself, which the
-@ executor recognises as the end of the run; r0 holds the exit status.
+@ clear, then main. The exit call sends the end-of-run marker, the debug line
+@ "exit" at level 7 (no log filter shows it), and parks the CPU in a branch to
+@ itself; the executor takes the two together as the end of the run, with the exit
+@ status in r0. A branch to itself alone is a hung test, not an exit.
 
     .section .crt0, "ax"
     .arm
@@ -41,5 +43,20 @@ start:
     .global exit
     .type   exit, %function
 exit:
-    b       exit
+    ldr     r1, =0x04fff780     @ debug output enable
+    ldr     r2, =0xc0de
+    strh    r2, [r1]
+    ldr     r1, =0x04fff600     @ debug output line
+    adr     r2, .Lexit_marker
+3:  ldrb    r3, [r2], #1
+    strb    r3, [r1], #1
+    cmp     r3, #0
+    bne     3b
+    ldr     r1, =0x04fff700     @ debug output flags: send, level 7
+    ldr     r2, =0x107
+    strh    r2, [r1]
+    b       .                   @ the halt loop
     .size   exit, . - exit
+
+.Lexit_marker:
+    .asciz  "exit"

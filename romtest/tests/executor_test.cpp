@@ -1,5 +1,6 @@
 // The executor run on small fixture ROMs: which log lines it prints, the exit
-// status it takes from a register, and how it ends a hung ROM or a bad command line.
+// status it takes from a register once the ROM has sent its exit marker and parked,
+// and how it ends a ROM that hangs, or a bad command line.
 
 #include "run_program.h"
 
@@ -14,6 +15,8 @@ const std::string executor = EXECUTOR_BIN;
 const std::string levels = ROM_DIR "/levels.elf";          // "level 0" to "level 4", then exit(7)
 const std::string levels_256 = ROM_DIR "/levels_256.elf";  // the same, then exit(256)
 const std::string hang = ROM_DIR "/hang.elf";              // never exits
+const std::string parked = ROM_DIR "/parked.elf";          // prints "exit", parks without the marker
+const std::string slow_tests = ROM_DIR "/slow_tests.elf";  // 64 passing tests of 5 frames each
 
 struct Case {
     std::vector<std::string> args;
@@ -54,10 +57,53 @@ TEST(Executor, PrintsTheLinesTheFilterPassesAndExitsWithTheRegister)
     }
 }
 
+std::string stopped(const std::string &rom, const std::string &reason)
+{
+    return executor + ": " + rom + ": " + reason + ", stopped\n";
+}
+
+// A loop that is no branch to itself, and a branch to itself that the exit marker did
+// not announce: neither is an exit, however long the ROM stays in it.
 TEST(Executor, StopsAHungRomAtTheFrameLimit)
 {
-    expect_run(
-        {{"-Rr0", "-F", "30", hang}, "", executor + ": " + hang + ": no exit after 30 frames, stopped\n", 2});
+    const Case cases[] = {
+        {{"-Rr0", "-F", "30", hang}, "", stopped(hang, "hung: no test result or exit within 30 frames"), 2},
+        {{"-Rr0", "-F", "30", parked},
+         "GBA Debug: exit\n",
+         stopped(parked, "hung: no test result or exit within 30 frames"),
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.back());
+        expect_run(c);
+    }
+}
+
+size_t count(const std::string &text, const std::string &line)
+{
+    size_t n = 0;
+    for (size_t at = 0; (at = text.find(line, at)) != std::string::npos; at += line.size())
+        ++n;
+    return n;
+}
+
+// The slow suite takes over 320 frames; the limit holds between two results, whether
+// the results are shown or not.
+TEST(Executor, TheFrameLimitCountsFromTheLastResult)
+{
+    for (const char *mask : {"-l15", "-l0"}) {
+        SCOPED_TRACE(mask);
+        ProgramRun run = run_program({executor, mask, "-Rr0", "-F", "10", slow_tests});
+        EXPECT_EQ(count(run.out, "GBA Debug: :PPASS\n"), std::string(mask) == "-l0" ? 0u : 64u);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+    // A test takes more than 4 frames: the first one is stopped as hung.
+    ProgramRun run = run_program({executor, "-l15", "-Rr0", "-F", "4", slow_tests});
+    EXPECT_EQ(count(run.out, "GBA Debug: :Nslow_00\n"), 1u);
+    EXPECT_EQ(count(run.out, "PASS"), 0u);
+    EXPECT_EQ(run.err, stopped(slow_tests, "hung: no test result or exit within 4 frames"));
+    EXPECT_EQ(run.status, 2);
 }
 
 TEST(Executor, RejectsABadCommandLineOrRom)
