@@ -1,9 +1,10 @@
 // A headless test executor: runs a test ROM on the emulator library, prints the
 // log messages that pass the filter as "CATEGORY: message" lines and exits with
 // the value of the named register once the ROM has sent its exit marker and parked
-// in its halt loop. A ROM that hangs between two test results is stopped with one
-// line on standard error.
+// in its halt loop. A ROM that hangs between two test results, restarts or runs
+// into an undefined instruction is stopped with one line on standard error.
 
+#include "cpu_watch.h"
 #include "halt.h"
 #include "log_lines.h"
 #include "options.h"
@@ -38,8 +39,13 @@ __attribute__((format(printf, 3, 4))) int stopped(const char *program, const cha
     return executor_failed;
 }
 
-int run(mCore *core, const Options &options, Progress &progress, const char *program)
+int run(mCore *core, const Options &options, Progress &progress, CpuWatch &watch, const char *program)
 {
+    // The watch hooks the GBA's CPU; other cores have another.
+    if (core->platform(core) != mPLATFORM_GBA) {
+        std::fprintf(stderr, "%s: %s: not a GBA ROM\n", program, options.rom_path);
+        return executor_failed;
+    }
     if (!mCoreLoadFile(core, options.rom_path)) {
         std::fprintf(stderr, "%s: %s: cannot load the ROM\n", program, options.rom_path);
         return executor_failed;
@@ -49,10 +55,22 @@ int run(mCore *core, const Options &options, Progress &progress, const char *pro
         std::fprintf(stderr, "%s: -R %s: no such register\n", program, options.result_register);
         return executor_failed;
     }
+    start_cpu_watch(core, watch);
     core->reset(core);
     // Checked after each frame: the halt loop lasts, and a hung test shows by frames without a result.
     for (uint32_t frames_without_result = 0;;) {
-        core->runFrame(core);
+        run_watched_frame(core, watch);
+        switch (watch.stop) {
+        case WatchStop::restarted:
+            return stopped(program, options.rom_path, "restarted at its entry point 0x%08x", watch.entry);
+        case WatchStop::undefined_instruction:
+            return stopped(program, options.rom_path,
+                           watch.thumb ? "undefined Thumb instruction 0x%04x at 0x%08x"
+                                       : "undefined ARM instruction 0x%08x at 0x%08x",
+                           watch.opcode, watch.address);
+        case WatchStop::none:
+            break;
+        }
         if (progress.exit_marked && at_halt_loop(core))
             break;
         if (progress.result_seen) {
@@ -88,6 +106,7 @@ int main(int argc, char **argv)
     start_line_logger(logger, config, options.log_mask, stdout, progress);
 
     int status = executor_failed;
+    CpuWatch watch;  // its hooks stay in the core until the core's deinit
     mCore *core = mCoreFind(options.rom_path);
     if (core == nullptr) {
         std::fprintf(stderr, "%s: %s: not a ROM the emulator can run\n", argv[0], options.rom_path);
@@ -101,7 +120,7 @@ int main(int argc, char **argv)
         core->desiredVideoDimensions(core, &width, &height);
         std::vector<color_t> video(static_cast<size_t>(width) * height);
         core->setVideoBuffer(core, video.data(), width);
-        status = run(core, options, progress, argv[0]);
+        status = run(core, options, progress, watch, argv[0]);
         mCoreConfigDeinit(&core->config);
         core->deinit(core);
     }

@@ -1,6 +1,7 @@
 // The executor run on small fixture ROMs: which log lines it prints, the exit
 // status it takes from a register once the ROM has sent its exit marker and parked,
-// and how it ends a ROM that hangs, or a bad command line.
+// and how it ends a ROM that hangs, restarts or runs into an undefined instruction,
+// or a bad command line.
 
 #include "run_program.h"
 
@@ -17,6 +18,7 @@ const std::string levels_256 = ROM_DIR "/levels_256.elf";  // the same, then exi
 const std::string hang = ROM_DIR "/hang.elf";              // never exits
 const std::string parked = ROM_DIR "/parked.elf";          // prints "exit", parks without the marker
 const std::string slow_tests = ROM_DIR "/slow_tests.elf";  // 64 passing tests of 5 frames each
+const std::string restart = ROM_DIR "/restart.elf";        // prints "started", calls a null pointer
 
 struct Case {
     std::vector<std::string> args;
@@ -104,6 +106,38 @@ TEST(Executor, TheFrameLimitCountsFromTheLastResult)
     EXPECT_EQ(count(run.out, "PASS"), 0u);
     EXPECT_EQ(run.err, stopped(slow_tests, "hung: no test result or exit within 4 frames"));
     EXPECT_EQ(run.status, 2);
+}
+
+// A jump through a null pointer lands on the BIOS's reset code, which starts the ROM
+// again: it is stopped before the start-up runs a second time.
+TEST(Executor, StopsARomThatRestarts)
+{
+    expect_run({{"-l15", "-Rr0", restart},
+                "GBA Debug: started\n",
+                stopped(restart, "restarted at its entry point 0x08000000"),
+                2});
+}
+
+// The ROM prints the instruction's address before it runs it; nothing runs after it.
+TEST(Executor, StopsAtAnUndefinedInstruction)
+{
+    const struct {
+        std::string rom;
+        std::string instruction;
+    } cases[] = {
+        {ROM_DIR "/undefined_arm.elf", "undefined ARM instruction 0xe7f000f0"},
+        {ROM_DIR "/undefined_thumb.elf", "undefined Thumb instruction 0xde00"},
+    };
+    const std::string printed = "GBA Debug: undefined instruction at ";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rom);
+        ProgramRun run = run_program({executor, "-l15", "-Rr0", c.rom});
+        ASSERT_EQ(run.out.rfind(printed, 0), 0u) << run.out;
+        std::string address = run.out.substr(printed.size(), run.out.find('\n') - printed.size());
+        EXPECT_EQ(run.out, printed + address + "\n");
+        EXPECT_EQ(run.err, stopped(c.rom, c.instruction + " at " + address));
+        EXPECT_EQ(run.status, 2);
+    }
 }
 
 TEST(Executor, RejectsABadCommandLineOrRom)

@@ -1,0 +1,30 @@
+#pragma once
+
+// Stops a test ROM the moment it restarts or runs into an undefined instruction,
+// instead of letting it rerun its tests or spin in the BIOS until the frame limit.
+// A restart is a branch back to the ROM's entry point after start: a jump through
+// a null pointer lands on the BIOS reset code, which starts the ROM again.
+
+#include <mgba/flags.h>
+#include <mgba/core/core.h>
+#include <mgba/internal/arm/arm.h>
+
+#include <cstdint>
+
+enum class WatchStop { none, restarted, undefined_instruction };
+
+struct CpuWatch {
+    WatchStop stop = WatchStop::none;
+    uint32_t entry = 0;    // the first address outside the BIOS the CPU branched to; 0 before start
+    uint32_t address = 0;  // of the undefined instruction
+    uint32_t opcode = 0;
+    bool thumb = false;  // the instruction set it was read in
+    void (*library_set_active_region)(ARMCore *, uint32_t) = nullptr;
+};
+
+// Hooks the GBA core's CPU; call it before the core's reset, which branches to the
+// start-up code. The watch must outlive the core.
+void start_cpu_watch(mCore *core, CpuWatch &watch);
+
+// Runs the core to the end of its current frame, or only until the watch stops it.
+void run_watched_frame(mCore *core, const CpuWatch &watch);
