@@ -3,28 +3,17 @@
 // index selects and in ROM order within that runner, with its held-back output
 // (addresses named by the symbol table) right after its result, then the summary.
 
-#include "run_program.h"
+#include "swarm.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RomTest {
-    const char *name;
-    const char *result;  // the result text and the held-back lines shown after it
-};
-
 // In ROM order: the sources' link order, and definition order within a source.
-const RomTest rom_tests[] = {
+const std::vector<TestOutcome> rom_tests = {
     {"damage_of_a_plain_strike", "PASS\n"},
     {"damage_applies_each_modifier", "PASS\n"},
     {"damage_floors_only_at_the_end", "PASS\n"},
@@ -92,84 +81,15 @@ const std::string summary =
     "- Tests \e[34mTOTAL\e[0m:           33\n"
     "\n";
 
-// A project root with tools/symset/symset, as swarmrun expects to find it.
-class ProjectRoot {
-public:
-    ProjectRoot()
-    {
-        char name[] = "/tmp/romtest-root-XXXXXX";
-        root_ = mkdtemp(name);
-        fs::create_directories(root_ / "tools/symset");
-        fs::create_symlink(SYMSET_BIN, root_ / "tools/symset/symset");
-    }
-    ~ProjectRoot()
-    {
-        fs::remove_all(root_);
-    }
-    std::string path() const
-    {
-        return root_.string();
-    }
-
-private:
-    fs::path root_;
-};
-
-// Each runner's blocks (a result line and the lines after it) in the order they came.
-std::map<int, std::vector<std::string>> blocks_by_runner(const std::string &results)
-{
-    std::map<int, std::vector<std::string>> blocks;
-    std::vector<std::string> *current = nullptr;
-    for (size_t start = 0; start < results.size();) {
-        size_t end = results.find('\n', start) + 1;
-        std::string line = results.substr(start, end - start);
-        if (line[0] == '[') {
-            current = &blocks[std::atoi(line.c_str() + 1)];
-            current->push_back(line);
-        } else if (current != nullptr) {
-            current->back() += line;
-        } else {
-            ADD_FAILURE() << "output before the first result: " << line;
-        }
-        start = end;
-    }
-    return blocks;
-}
-
-std::map<int, std::vector<std::string>> expected_blocks(int runners)
-{
-    std::map<int, std::vector<std::string>> blocks;
-    int digits = runners > 10 ? 2 : 1;
-    int index = 0;
-    for (const RomTest &test : rom_tests) {
-        int runner = index++ % runners;
-        char prefix[16];
-        std::snprintf(prefix, sizeof prefix, "[%0*d] ", digits, runner);
-        blocks[runner].push_back(prefix + std::string(test.name) + ": " + test.result);
-    }
-    return blocks;
-}
-
-ProgramRun run_swarm(int runners)
-{
-    ProjectRoot root;
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    // stdbuf preloads its library ahead of the sanitizer runtime of a sanitizer build.
-    std::string asan_options =
-        std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0";
-    return run_program({SWARMRUN_BIN, EXECUTOR_BIN, "objcopy", ROM_DIR "/romtest.elf"},
-                       {"MAKEFLAGS=-j" + std::to_string(runners), "MAKE_TERMOUT", asan_options}, root.path());
-}
-
 class RealRun : public testing::TestWithParam<int> {};
 
 TEST_P(RealRun, EveryTestRunsOnceOnItsRunnerAndTheSummaryCountsThem)
 {
     int runners = GetParam();
-    ProgramRun run = run_swarm(runners);
+    ProgramRun run = run_swarm(ROM_DIR "/romtest.elf", runners);
     size_t summary_start = run.out.find("\n\n") + 1;
     ASSERT_NE(summary_start, 0u) << run.out;
-    EXPECT_EQ(blocks_by_runner(run.out.substr(0, summary_start)), expected_blocks(runners));
+    EXPECT_EQ(blocks_by_runner(run.out.substr(0, summary_start)), expected_blocks(rom_tests, runners));
     EXPECT_EQ(run.out.substr(summary_start), summary);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 1);  // the runner with the deliberate failure exits with 1

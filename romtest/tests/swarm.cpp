@@ -1,0 +1,110 @@
+#include "swarm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A project root with tools/symset/symset, as swarmrun expects to find it.
+class ProjectRoot {
+public:
+    ProjectRoot()
+    {
+        char name[] = "/tmp/romtest-root-XXXXXX";
+        root_ = mkdtemp(name);
+        fs::create_directories(root_ / "tools/symset");
+        fs::create_symlink(SYMSET_BIN, root_ / "tools/symset/symset");
+    }
+    ~ProjectRoot()
+    {
+        fs::remove_all(root_);
+    }
+    const fs::path &path() const
+    {
+        return root_;
+    }
+
+private:
+    fs::path root_;
+};
+
+// The executor with `options` before the arguments swarmrun passes.
+std::string executor_wrapper(const ProjectRoot &root, const std::vector<std::string> &options)
+{
+    std::string script = "#!/bin/sh\nexec '" EXECUTOR_BIN "'";
+    for (const std::string &option : options)
+        script += " '" + option + "'";
+    script += " \"$@\"\n";
+    fs::path path = root.path() / "executor";
+    std::ofstream(path) << script;
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+}
+
+}  // namespace
+
+ProgramRun run_swarm(const std::string &rom, int runners, const std::vector<std::string> &executor_options)
+{
+    ProjectRoot root;
+    std::string executor = executor_options.empty() ? EXECUTOR_BIN : executor_wrapper(root, executor_options);
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    // stdbuf preloads its library ahead of the sanitizer runtime of a sanitizer build.
+    std::string asan_options =
+        std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0";
+    return run_program({"/usr/bin/timeout", "120", SWARMRUN_BIN, executor, "objcopy", rom},
+                       {"MAKEFLAGS=-j" + std::to_string(runners), "MAKE_TERMOUT", asan_options}, root.path());
+}
+
+Blocks blocks_by_runner(const std::string &results)
+{
+    Blocks blocks;
+    std::vector<std::string> *current = nullptr;
+    for (size_t start = 0; start < results.size();) {
+        size_t end = results.find('\n', start) + 1;
+        std::string line = results.substr(start, end - start);
+        if (line[0] == '[') {
+            current = &blocks[std::atoi(line.c_str() + 1)];
+            current->push_back(line);
+        } else if (current != nullptr) {
+            current->back() += line;
+        } else {
+            ADD_FAILURE() << "output before the first result: " << line;
+        }
+        start = end;
+    }
+    return blocks;
+}
+
+Blocks expected_blocks(const std::vector<TestOutcome> &tests, int runners)
+{
+    Blocks blocks;
+    int digits = runners > 10 ? 2 : 1;
+    for (size_t index = 0; index < tests.size(); ++index) {
+        if (tests[index].shown.empty())
+            continue;
+        int runner = static_cast<int>(index % runners);
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "[%0*d] ", digits, runner);
+        blocks[runner].push_back(prefix + tests[index].name + ": " + tests[index].shown);
+    }
+    return blocks;
+}
+
+std::string without_copy_pids(const std::string &text)
+{
+    const std::string copy = "/tmp/swarmrun-";
+    std::string out;
+    size_t done = 0;
+    for (size_t at; (at = text.find(copy, done)) != std::string::npos;) {
+        size_t digits_end = text.find_first_not_of("0123456789", at + copy.size());
+        out += text.substr(done, at - done) + copy + "PID";
+        done = digits_end == std::string::npos ? text.size() : digits_end;
+    }
+    return out + text.substr(done);
+}

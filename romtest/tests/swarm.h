@@ -1,0 +1,37 @@
+#pragma once
+
+// swarmrun run as a game's build runs it, on the real executor: from a temporary
+// project root that holds the patch tool, with make's -j for the runner count, and
+// the runner's output read back per runner.
+
+#include "run_program.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Runs swarmrun over `rom` with `runners` runners. `executor_options` (such as a
+// frame limit) reach the executor through a wrapper script, since swarmrun's own
+// command line for the executor is fixed. A run that does not end within two minutes
+// is killed (status 124): a hang guard, far beyond what any of these runs takes.
+ProgramRun run_swarm(const std::string &rom, int runners,
+                     const std::vector<std::string> &executor_options = {});
+
+// A test in ROM order and what its result line shows after "name: ": the result text
+// and the held-back lines after it. An empty `shown` is a test that reports nothing.
+struct TestOutcome {
+    std::string name;
+    std::string shown;
+};
+
+using Blocks = std::map<int, std::vector<std::string>>;
+
+// Each runner's result blocks (a result line and the lines after it) in the order
+// they came, from swarmrun's output up to its summary.
+Blocks blocks_by_runner(const std::string &results);
+
+// The blocks of `tests` when test i runs on runner i % runners.
+Blocks expected_blocks(const std::vector<TestOutcome> &tests, int runners);
+
+// `text` with each ROM copy's name "/tmp/swarmrun-<pid>" written "/tmp/swarmrun-PID".
+std::string without_copy_pids(const std::string &text);
