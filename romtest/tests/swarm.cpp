@@ -7,32 +7,28 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// A project root with tools/symset/symset, as swarmrun expects to find it.
-class ProjectRoot {
-public:
-    ProjectRoot()
-    {
-        char name[] = "/tmp/romtest-root-XXXXXX";
-        root_ = mkdtemp(name);
-        fs::create_directories(root_ / "tools/symset");
-        fs::create_symlink(SYMSET_BIN, root_ / "tools/symset/symset");
-    }
-    ~ProjectRoot()
-    {
-        fs::remove_all(root_);
-    }
-    const fs::path &path() const
-    {
-        return root_;
-    }
+ProjectRoot::ProjectRoot()
+{
+    char name[] = "/tmp/romtest-root-XXXXXX";
+    root_ = mkdtemp(name);
+    fs::create_directories(root_ / "tools/symset");
+    fs::create_symlink(SYMSET_BIN, root_ / "tools/symset/symset");
+}
 
-private:
-    fs::path root_;
-};
+ProjectRoot::~ProjectRoot()
+{
+    fs::remove_all(root_);
+}
+
+std::string asan_options_for_stdbuf()
+{
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0";
+}
+
+namespace {
 
 // The executor with `options` before the arguments swarmrun passes.
 std::string executor_wrapper(const ProjectRoot &root, const std::vector<std::string> &options)

@@ -6,9 +6,29 @@
 
 #include "run_program.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+// A temporary project root with the patch tool at tools/symset/symset, where swarmrun
+// looks for it; removed with everything in it.
+class ProjectRoot {
+public:
+    ProjectRoot();
+    ~ProjectRoot();
+    const std::filesystem::path &path() const
+    {
+        return root_;
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+// The ASAN_OPTIONS entry that lets a sanitizer-built executor run under stdbuf, which
+// preloads its library ahead of the sanitizer runtime.
+std::string asan_options_for_stdbuf();
 
 // Runs swarmrun over `rom` with `runners` runners. `executor_options` (such as a
 // frame limit) reach the executor through a wrapper script, since swarmrun's own
