@@ -109,13 +109,17 @@ TEST(Executor, TheFrameLimitCountsFromTheLastResult)
 }
 
 // A jump through a null pointer lands on the BIOS's reset code, which starts the ROM
-// again: it is stopped before the start-up runs a second time.
+// again: it is stopped before the start-up runs a second time. With the BIOS's own
+// start-up skipped, the core's reset is what branches to the entry point.
 TEST(Executor, StopsARomThatRestarts)
 {
-    expect_run({{"-l15", "-Rr0", restart},
-                "GBA Debug: started\n",
-                stopped(restart, "restarted at its entry point 0x08000000"),
-                2});
+    for (const char *bios : {"-CskipBios=0", "-CskipBios=1"}) {
+        SCOPED_TRACE(bios);
+        expect_run({{"-l15", bios, "-Rr0", restart},
+                    "GBA Debug: started\n",
+                    stopped(restart, "restarted at its entry point 0x08000000"),
+                    2});
+    }
 }
 
 // The ROM prints the instruction's address before it runs it; nothing runs after it.
