@@ -1,5 +1,6 @@
 #include "fuzz_entry.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +11,9 @@
 
 namespace {
 
-FILE *sink()
+ssize_t discard(void *, const char *, size_t size)
 {
-    static FILE *null_device = fopen("/dev/null", "w");
-    return null_device;
+    return ssize_t(size);
 }
 
 // "GBA Debug: :" followed by N or L and 256 bytes or more before the line feed.
@@ -34,6 +34,14 @@ bool has_overlong_field(const char *text, size_t size)
 }
 
 }  // namespace
+
+FILE *fuzz_discarding_stream()
+{
+    FILE *stream = fopencookie(nullptr, "w", {nullptr, discard, nullptr, nullptr});
+    if (!stream)
+        abort();
+    return stream;
+}
 
 int fuzz_build_symbol_table(const uint8_t *data, size_t size)
 {
@@ -59,7 +67,8 @@ int fuzz_fprint_buffer(const uint8_t *data, size_t size)
     };
     SymbolTable saved = symbol_table;
     symbol_table = {symbols, sizeof symbols / sizeof symbols[0]};
-    fprint_buffer(sink(), reinterpret_cast<const char *>(data), size);
+    static FILE *sink = fuzz_discarding_stream();
+    fprint_buffer(sink, reinterpret_cast<const char *>(data), size);
     symbol_table = saved;
     return 0;
 }
@@ -70,8 +79,12 @@ int fuzz_handle_read(const uint8_t *data, size_t size)
     if (has_overlong_field(stream, size))
         return 0;
     runners_digits = 2;
+    // One record serves every stream, as clearing all of it would take most of the time:
+    // the lists at its end, most of its bytes, are only ever written, so the fields before
+    // them are enough to start from zero.
+    static Runner *runner = static_cast<Runner *>(calloc(1, sizeof(Runner)));
+    memset(runner, 0, offsetof(Runner, failed_tests));
     // Small buffers, so that short inputs already make them grow.
-    Runner *runner = static_cast<Runner *>(calloc(1, sizeof(Runner)));
     runner->input_buffer_capacity = 16;
     runner->input_buffer = static_cast<char *>(malloc(runner->input_buffer_capacity));
     runner->output_buffer_capacity = 16;
@@ -89,6 +102,5 @@ int fuzz_handle_read(const uint8_t *data, size_t size)
     }
     free(runner->input_buffer);
     free(runner->output_buffer);
-    free(runner);
     return 0;
 }

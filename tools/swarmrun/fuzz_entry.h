@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // data is the ROM file; every symbol found is then looked up by its address.
 int fuzz_build_symbol_table(const uint8_t *data, size_t size);
@@ -14,3 +15,6 @@ int fuzz_fprint_buffer(const uint8_t *data, size_t size);
 // loop does; output goes to standard output. Streams with an overlong test name or position,
 // which end the program by design, are skipped.
 int fuzz_handle_read(const uint8_t *data, size_t size);
+
+// A stream that drops what it is given without a system call, for output that is not checked.
+FILE *fuzz_discarding_stream();

@@ -74,6 +74,18 @@ TEST(FuzzEntryTest, ProtocolEntryGrowsItsSmallBuffers)
               long_line + "\n[07] " + std::string(255, 'n') + ": " + long_line + "\nheld\n");
 }
 
+TEST(FuzzEntryTest, ProtocolEntryStartsEveryStreamAfresh)
+{
+    // A stream left in the middle of a test: its name, position and held-back line must not
+    // reach the next stream's result.
+    std::string unfinished = "GBA Debug: :Nold test\nGBA Debug: :Lold.c:1\nGBA: held\npartial";
+    std::string result = "GBA Debug: :Pok\n";
+    CaptureStdout();
+    EXPECT_EQ(fuzz_handle_read(bytes(unfinished), unfinished.size()), 0);
+    EXPECT_EQ(fuzz_handle_read(bytes(result), result.size()), 0);
+    EXPECT_EQ(GetCapturedStdout(), "[07] WAITING...: ok\n");
+}
+
 TEST(FuzzEntryTest, ProtocolEntrySkipsStreamsThatWouldEndTheProgram)
 {
     for (char code : {'N', 'L'}) {
