@@ -131,3 +131,8 @@ const char *find_symbol_offset(const ElfFile &elf, const char *name, uint64_t *o
     *offset = at;
     return nullptr;
 }
+
+const char *symbol_name_at(const ElfFile &elf, uint32_t index)
+{
+    return symbol_name(elf, elf.symbols + size_t(index) * symbol_size);
+}

@@ -23,3 +23,6 @@ const char *open_elf(const uint8_t *image, size_t size, ElfFile *elf);
 // Null and the file offset of the symbol's first byte in *offset; otherwise what is wrong with
 // the symbol, to follow "symbol 'NAME' ". A global definition wins over a local one.
 const char *find_symbol_offset(const ElfFile &elf, const char *name, uint64_t *offset);
+
+// The name of symbol index (below symbol_count) of a file that open_elf accepted.
+const char *symbol_name_at(const ElfFile &elf, uint32_t index);

@@ -110,6 +110,20 @@ TEST(ElfFileTest, SymbolsOfTheLinkedRom)
     }
 }
 
+TEST(ElfFileTest, SymbolNamesByIndex)
+{
+    Rom rom;
+    ElfFile elf;
+    ASSERT_EQ(open_elf(rom.image.data(), rom.image.size(), &elf), nullptr);
+    EXPECT_STREQ(symbol_name_at(elf, 0), "");
+    // Each name is the one its entry points at, as the search for it finds.
+    for (const char *name : {"gTestRunnerN", "gTestRunnerI", "TestFunc", "CodeEnd"}) {
+        uint32_t index = uint32_t((rom.symbol(name) - rom.word(rom.symtab() + 16)) / 16);
+        ASSERT_LT(index, elf.symbol_count) << name;
+        EXPECT_STREQ(symbol_name_at(elf, index), name);
+    }
+}
+
 TEST(ElfFileTest, HostileFilesAreRejectedWithTheirProblem)
 {
     const struct {
