@@ -4,12 +4,16 @@
 #   make demo       run the tools on the bundled examples
 #   make bench      benchmarks (never part of check)
 #   make format     apply .clang-format to every C and C++ file; format-check only reports
+#   make fuzz       build the libFuzzer targets with clang in build-fuzz/ and run each for
+#                   FUZZ_SECONDS (default 60), FUZZ_JOBS at a time (default 2)
 #   SANITIZE=1      the same, built with AddressSanitizer and UndefinedBehaviorSanitizer
 #                   in build-san/ (the tools stay in the build folder)
 
 SANITIZE ?= 0
 WERROR ?= $(if $(CI),1,0)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 2
 
 ifeq ($(SANITIZE),1)
 BUILD ?= build-san
@@ -19,7 +23,7 @@ endif
 
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=$(SANITIZE) -DWERROR=$(WERROR)
 
-.PHONY: all tools configure deps check demo bench format format-check clean
+.PHONY: all tools configure deps check demo bench fuzz format format-check clean
 
 all: tools
 
@@ -44,6 +48,11 @@ bench: deps
 	@$(MAKE) --no-print-directory tools
 	@for s in scripts/bench/*.sh; do BUILD=$(BUILD) bash "$$s" || exit 1; done
 
+fuzz:
+	@bash scripts/install-deps fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) FUZZ_TARGETS="$(FUZZ_TARGETS)" WERROR=$(WERROR) \
+		bash scripts/fuzz.sh
+
 # Expected outputs under testdata/ are compared byte for byte and keep their own layout.
 FORMATTED = $(shell git ls-files '*.cpp' '*.h' '*.c' | grep -v '/testdata/')
 
@@ -54,4 +63,4 @@ format-check: deps
 	@clang-format --dry-run -Werror $(FORMATTED)
 
 clean:
-	rm -rf build build-san tools/rostergen/rostergen tools/swarmrun/swarmrun tools/symset/symset
+	rm -rf build build-san build-fuzz tools/rostergen/rostergen tools/swarmrun/swarmrun tools/symset/symset
