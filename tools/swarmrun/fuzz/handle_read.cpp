@@ -5,8 +5,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // What the protocol prints is not checked here, and writing it would set the pace. The
-    // fuzzer keeps the stream it took at start-up for its own messages.
+    // What the protocol prints is not checked here, and writing it would set the pace; the
+    // fuzzer reports on standard error.
     stdout = fuzz_discarding_stream();
     return 0;
 }
