@@ -137,7 +137,8 @@ int64_t monotonic_nanoseconds()
     return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-void begin_report(Report &report, const char *rom, uint32_t runners, Shard shard, time_t wall_now, int64_t now)
+void begin_report(Report &report, const char *rom, uint32_t runners, Shard shard, time_t wall_now,
+                  int64_t now)
 {
     report.enabled = true;
     report.rom = rom;
@@ -145,16 +146,9 @@ void begin_report(Report &report, const char *rom, uint32_t runners, Shard shard
     report.shard = shard;
     report.started = wall_now;
     report.started_nanoseconds = now;
-    report.test_started.assign(runners, now);
 }
 
-void report_test_started(Report &report, uint32_t i, int64_t now)
-{
-    if (report.enabled)
-        report.test_started[i] = now;
-}
-
-void report_case(Report &report, uint32_t i, TestRecord record, int64_t now)
+void report_case(Report &report, const TestRecord &record, int64_t nanoseconds)
 {
     if (!report.enabled)
         return;
@@ -167,8 +161,7 @@ void report_case(Report &report, uint32_t i, TestRecord record, int64_t now)
     append_attribute(xml, "file", position.file);
     if (position.line.size > 0)
         append_attribute(xml, "line", position.line);
-    append_seconds(xml, now - report.test_started[i]);
-    report.test_started[i] = now;
+    append_seconds(xml, nanoseconds);
     if (!has_outcome_elements(record)) {
         append_literal(xml, "/>\n");
         return;

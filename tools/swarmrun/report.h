@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
-#include <vector>
 
 #include "buffers.h"
 #include "shard.h"
@@ -20,7 +19,7 @@ struct Slice {
 // What is kept of one result, or of one unfinished test (code 0).
 struct TestRecord {
     const char *name;           // the test's name as its result line shows it
-    const char *filename_line;  // the last position the runner reported, "file:line"
+    const char *filename_line;  // the test's position, "file:line"; empty when it reported none
     char code;                  // the result code: P F K T A U; 0 for an unfinished test
     Slice payload;              // the result's text without its line feed, or why the test did not finish
     Slice output;               // the held-back output, as printed
@@ -36,30 +35,26 @@ struct TestPosition {
 TestPosition split_filename_line(const char *filename_line, const char *rom);
 
 struct Report {
-    bool enabled;                 // only then do the calls below keep anything
-    const char *rom;              // swarmrun's ROM argument: the suite's name
-    uint32_t runners;             // the runner count of this process, the same in every shard
+    bool enabled;      // only then does report_case keep anything
+    const char *rom;   // swarmrun's ROM argument: the suite's name
+    uint32_t runners;  // the runner count of this process, the same in every shard
     Shard shard;
     time_t started;               // wall time, for the suite's timestamp
     int64_t started_nanoseconds;  // monotonic
-    // Per runner: when its current test started, at its N line or its previous result.
-    std::vector<int64_t> test_started;
-    TextBuffer cases;  // the <testcase> elements so far
+    TextBuffer cases;             // the <testcase> elements so far
     int32_t tests, failures, errors, skipped;
 };
 
 // The monotonic clock that every duration of the report is measured on.
 int64_t monotonic_nanoseconds();
 
-// Starts the report of a run whose runners were all started at now.
-void begin_report(Report &report, const char *rom, uint32_t runners, Shard shard, time_t wall_now, int64_t now);
+// Starts the report of a run.
+void begin_report(Report &report, const char *rom, uint32_t runners, Shard shard, time_t wall_now,
+                  int64_t now);
 
-// Runner i's next test starts at now: its N line arrived.
-void report_test_started(Report &report, uint32_t i, int64_t now);
-
-// Runner i's test ended at now, with a result or unfinished: its case is kept, timed from the
-// test's start, and the runner's next test starts at now.
-void report_case(Report &report, uint32_t i, TestRecord record, int64_t now);
+// Keeps the case of a test that took nanoseconds, from its start to its result or to the
+// moment it was found unfinished.
+void report_case(Report &report, const TestRecord &record, int64_t nanoseconds);
 
 // The whole document, with the run's time up to now.
 void compose_report(TextBuffer &xml, const Report &report, int64_t now);

@@ -17,10 +17,10 @@ const ShardCase shard_cases[] = {
     {"3/3", 2, true, {3, 3}},
     {"007/010", 2, true, {7, 10}},
     {"1/255", 1, true, {1, 255}},
-    {"5/8", 31, true, {5, 8}},   // 248 runners in all
-    {"1/8", 32, false, {}},      // 256
+    {"5/8", 31, true, {5, 8}},     // 248 runners in all
+    {"1/8", 32, false, {}},        // 256
     {"1/127", 2, true, {1, 127}},  // 254
-    {"1/128", 2, false, {}},  // 256
+    {"1/128", 2, false, {}},       // 256
     {"1/256", 1, false, {}},
     {"1/99999999999999999999", 1, false, {}},
     {"99999999999999999999/1", 1, false, {}},
@@ -50,7 +50,8 @@ TEST(Shard, ParseKOfM)
 {
     for (const ShardCase &c : shard_cases) {
         Shard shard = {0, 0};
-        EXPECT_EQ(parse_shard(c.value, c.runners, &shard), c.valid) << "'" << c.value << "' with " << c.runners;
+        EXPECT_EQ(parse_shard(c.value, c.runners, &shard), c.valid)
+            << "'" << c.value << "' with " << c.runners;
         if (c.valid) {
             EXPECT_EQ(shard.index, c.shard.index) << c.value;
             EXPECT_EQ(shard.count, c.shard.count) << c.value;

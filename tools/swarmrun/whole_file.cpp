@@ -74,7 +74,8 @@ bool write_whole_file(const char *path, const char *data, size_t size)
     int fd = mkstemp(temporary.data());
     if (fd < 0)
         return fail(path, errno);
-    bool written = fcntl(fd, F_SETFD, FD_CLOEXEC) == 0 && fchmod(fd, new_file_mode()) == 0 && write_all(fd, data, size) && fsync(fd) == 0;
+    bool written = fcntl(fd, F_SETFD, FD_CLOEXEC) == 0 && fchmod(fd, new_file_mode()) == 0 &&
+                   write_all(fd, data, size) && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && written) {
         written = false;

@@ -126,7 +126,8 @@ TEST_F(WholeFile, FailureIsReportedAndLeavesNothing)
     };
     for (const FailureCase &c : cases) {
         fs::path path = c.path[0] == '/' ? fs::path(c.path) : folder / c.path;
-        EXPECT_EQ(write(path, "text", false), "swarmrun: cannot write '" + path.string() + "': " + c.reason + "\n");
+        EXPECT_EQ(write(path, "text", false),
+                  "swarmrun: cannot write '" + path.string() + "': " + c.reason + "\n");
         EXPECT_EQ(names_in(folder), std::vector<std::string>{"a-folder"}) << c.path;
     }
     EXPECT_TRUE(fs::is_directory(folder / "a-folder"));

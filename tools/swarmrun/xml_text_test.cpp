@@ -37,16 +37,17 @@ const EscapeCase escape_cases[] = {
      fffd + fffd + fffd + fffd + fffd + "[31m" + fffd},
     {"del \x7F stays", "del \x7F stays", "del \x7F stays"},
     // Valid UTF-8 of every length, up to the last code point.
-    {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAE\xF4\x8F\xBF\xBF", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAE\xF4\x8F\xBF\xBF",
+    {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAE\xF4\x8F\xBF\xBF",
+     "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAE\xF4\x8F\xBF\xBF",
      "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAE\xF4\x8F\xBF\xBF"},
     {"U+FFFD \xEF\xBF\xBD and U+FFFC \xEF\xBF\xBC stay", "U+FFFD " + fffd + " and U+FFFC \xEF\xBF\xBC stay",
      "U+FFFD " + fffd + " and U+FFFC \xEF\xBF\xBC stay"},
     {"\xEF\xBF\xBE\xEF\xBF\xBF", fffd + fffd, fffd + fffd},  // U+FFFE, U+FFFF
     // Each maximal invalid subpart becomes one U+FFFD.
-    {"a\x80z", "a" + fffd + "z", "a" + fffd + "z"},                       // lone continuation
-    {"\xC0\xAF", fffd + fffd, fffd + fffd},                               // overlong lead
-    {"\xE0\x80\x80", fffd + fffd + fffd, fffd + fffd + fffd},             // overlong three bytes
-    {"\xED\xA0\x80", fffd + fffd + fffd, fffd + fffd + fffd},             // surrogate
+    {"a\x80z", "a" + fffd + "z", "a" + fffd + "z"},                              // lone continuation
+    {"\xC0\xAF", fffd + fffd, fffd + fffd},                                      // overlong lead
+    {"\xE0\x80\x80", fffd + fffd + fffd, fffd + fffd + fffd},                    // overlong three bytes
+    {"\xED\xA0\x80", fffd + fffd + fffd, fffd + fffd + fffd},                    // surrogate
     {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd, fffd + fffd + fffd + fffd},  // above U+10FFFF
     {"\xF5\xFF", fffd + fffd, fffd + fffd},
     {"\xE2\x82z", fffd + "z", fffd + "z"},  // truncated by an ASCII byte
@@ -66,9 +67,11 @@ TEST(XmlEscape, ContentAndAttribute)
 long decode(const std::string &s, size_t &at)
 {
     unsigned char lead = s[at];
-    int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                                                 : lead >= 0xF0 && lead <= 0xF4   ? 4
-                                                                                                  : 0;
+    int length = lead < 0x80                    ? 1
+                 : lead >= 0xC2 && lead <= 0xDF ? 2
+                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                : 0;
     if (length == 0 || at + length > s.size())
         return -1;
     long code = length == 1 ? lead : lead & (0x7F >> length);
@@ -94,8 +97,9 @@ bool is_xml_char(long c)
 // Random byte strings, biased towards the bytes that matter, always come out as XML text.
 TEST(XmlEscape, AnyBytesGiveWellFormedText)
 {
-    const unsigned char interesting[] = {0x00, 0x09, 0x0A, 0x0D, 0x1B, '&', '<', '>', '"', '\'', ']', 0x7F,
-                                         0x80, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    const unsigned char interesting[] = {0x00, 0x09, 0x0A, 0x0D, 0x1B, '&',  '<',  '>',
+                                         '"',  '\'', ']',  0x7F, 0x80, 0xBF, 0xC0, 0xC2,
+                                         0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
     std::mt19937 random(12345);
     for (int round = 0; round < 2000; round++) {
         std::string text;
@@ -105,7 +109,8 @@ TEST(XmlEscape, AnyBytesGiveWellFormedText)
             std::string xml = escaped(text, place);
             for (size_t at = 0; at < xml.size();) {
                 long c = decode(xml, at);
-                ASSERT_TRUE(is_xml_char(c)) << testing::PrintToString(text) << " gave " << testing::PrintToString(xml);
+                ASSERT_TRUE(is_xml_char(c))
+                    << testing::PrintToString(text) << " gave " << testing::PrintToString(xml);
                 ASSERT_TRUE(c != '<' && c != '>' && c != '"' && c != '\'' && c != '\r')
                     << testing::PrintToString(xml);
                 if (place == XmlPlace::attribute) {
