@@ -52,7 +52,7 @@ static bool is_live(uint32_t i)
 
 static Line runner_line(uint32_t i)
 {
-    return status_line(runners[i].test_name, runners_digits, i);
+    return status_line(runners[i].test_name, runners_digits, global_runner(shard, nrunners, i));
 }
 
 static uint32_t runner_rows(uint32_t i, uint16_t width)

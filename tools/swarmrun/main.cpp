@@ -21,7 +21,8 @@ int main(int argc, char **argv)
     load_rom(argv[3]);
     build_symbol_table(rom_image, rom_size);
     nrunners = count_runners(getenv("MAKEFLAGS"), sysconf(_SC_NPROCESSORS_ONLN));
-    runners_digits = count_digits(nrunners);
+    shard = choose_shard(getenv("SWARMRUN_SHARD"), nrunners);
+    runners_digits = count_digits(total_runners(shard, nrunners));
 
     prepare_runners();
     register_cleanup();

@@ -23,7 +23,7 @@ static ssize_t read_output(uint32_t i)
     if (n < 0)
         die("read pollfds[i] failed");
     runner.input_buffer_size += n;
-    handle_read(static_cast<int>(i), runner);
+    handle_read(static_cast<int>(global_runner(shard, nrunners, i)), runner);
     check_output();
     return n;
 }

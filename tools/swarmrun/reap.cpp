@@ -36,7 +36,7 @@ int reap_runners_and_summarize()
         else if (WIFSIGNALED(status))
             exit_status = std::max(exit_status, 128 + WTERMSIG(status));
         char ending[ending_line_capacity];
-        if (format_runner_ending(ending, i, runner.test_name, status)) {
+        if (format_runner_ending(ending, global_runner(shard, nrunners, i), runner.test_name, status)) {
             // The output before it goes first, where both streams share a terminal or file.
             flush_output();
             fprintf(stderr, "%s\n", ending);

@@ -62,8 +62,10 @@ static void patch_rom_copy(const char *path, uint32_t index)
         if (getppid() != runner_pid)
             _exit(2);
         char count_byte[5], index_byte[5];
-        snprintf(count_byte, sizeof count_byte, "\\x%02x", static_cast<uint8_t>(nrunners));
-        snprintf(index_byte, sizeof index_byte, "\\x%02x", static_cast<uint8_t>(index));
+        snprintf(count_byte, sizeof count_byte, "\\x%02x",
+                 static_cast<uint8_t>(total_runners(shard, nrunners)));
+        snprintf(index_byte, sizeof index_byte, "\\x%02x",
+                 static_cast<uint8_t>(global_runner(shard, nrunners, index)));
         execl(symset_path, symset_path, path, "gTestRunnerN", count_byte, "gTestRunnerI", index_byte,
               static_cast<char *>(nullptr));
         fail_child("execlp symset failed");

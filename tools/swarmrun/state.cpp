@@ -3,6 +3,7 @@
 uint32_t nrunners;
 int32_t runners_digits;
 Runner *runners;
+Shard shard = whole_suite;
 SymbolTable symbol_table;
 bool terminal_mode;
 const uint8_t *rom_image;
