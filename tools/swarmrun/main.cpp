@@ -7,6 +7,7 @@
 #include "output.h"
 #include "poll_loop.h"
 #include "reap.h"
+#include "run_report.h"
 #include "runners.h"
 #include "startup.h"
 #include "state.h"
@@ -26,8 +27,10 @@ int main(int argc, char **argv)
 
     prepare_runners();
     register_cleanup();
+    start_run_report(getenv("SWARMRUN_JUNIT"), argv[3]);
     start_runners(argv[1]);
     run_poll_loop();
+    int exit_status = reap_runners_and_summarize();
     // Returning runs unlink_roms, which removes the ROM copies.
-    return reap_runners_and_summarize();
+    return finish_run_report(exit_status);
 }

@@ -6,6 +6,7 @@
 
 #include "buffers.h"
 #include "fatal.h"
+#include "run_report.h"
 #include "state.h"
 #include "symbols.h"
 
@@ -66,14 +67,18 @@ void append_result_prefix(int index, const char *test_name)
     append(result_text, ": ", 2);
 }
 
-void report_result(int index, Runner &runner, const char *payload, size_t size)
+void report_result(int index, Runner &runner, char code, const char *payload, size_t size)
 {
     ++runner.total;
     append_result_prefix(index, runner.test_name);
     append(result_text, payload, size);
+    size_t output_start = result_text.size;
     append_named(result_text, runner.output_buffer, runner.output_buffer_size);
+    report_test_result(runner, code, {payload, size - 1},
+                       {result_text.data + output_start, result_text.size - output_start});
     fprint_text(stdout, result_text);
     strcpy(runner.test_name, waiting_name);
+    runner.test_has_position = false;
     runner.output_buffer_size = 0;
 }
 
@@ -85,9 +90,11 @@ void handle_protocol_line(int index, Runner &runner, const char *line, size_t si
     switch (line[code_offset]) {
     case 'N':
         set_field(runner.test_name, payload, payload_size - 1, "test_name too long\n");
+        report_test_started(runner);
         return;
     case 'L':
         set_field(runner.filename_line, payload, payload_size - 1, "filename_line too long\n");
+        runner.test_has_position = true;
         return;
     case 'P':
         ++runner.passed;
@@ -111,7 +118,7 @@ void handle_protocol_line(int index, Runner &runner, const char *line, size_t si
         hold_back(runner, line + debug_prefix_size, size - debug_prefix_size);
         return;
     }
-    report_result(index, runner, payload, payload_size);
+    report_result(index, runner, line[code_offset], payload, payload_size);
 }
 
 bool is_plain(const char *line, size_t size)

@@ -27,6 +27,8 @@ struct Runner {
     char rom_path[4096];                // empty until the child is started
     char test_name[name_capacity];      // current test, or waiting_name; also the status text
     char filename_line[name_capacity];  // last reported source position; empty at first
+    int64_t test_started;               // monotonic nanoseconds, for the report's test times
+    bool test_has_position;             // filename_line came since the last result
 
     size_t input_buffer_size;      // pipe bytes held and not yet parsed
     size_t input_buffer_scanned;   // bytes of the held incomplete line already searched for a line feed

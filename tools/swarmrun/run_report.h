@@ -1,0 +1,20 @@
+// The JUnit report of this run, when SWARMRUN_JUNIT names a file: the stages feed it as tests
+// start and end, and it is written whole after the summary.
+#pragma once
+
+#include "report.h"
+#include "runner.h"
+
+// Turns the report on when path is set and not empty; every runner's first test starts now.
+// rom is swarmrun's ROM argument.
+void start_run_report(const char *path, const char *rom);
+
+// The runner's N line arrived: its test starts now.
+void report_test_started(Runner &runner);
+
+// The runner's result line arrived: code and payload (without its line feed) as the ROM sent
+// them, output the held-back output as printed. The runner's next test starts now.
+void report_test_result(Runner &runner, char code, Slice payload, Slice output);
+
+// Writes the report, if any. Returns exit_status, raised to 2 when the report could not be written.
+int finish_run_report(int exit_status);
