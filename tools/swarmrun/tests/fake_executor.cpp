@@ -198,7 +198,7 @@ void play(const std::vector<std::string> &lines)
         long ms;
         size_t count;
         if (line.rfind("@write ", 0) == 0) {
-            fputs(line.c_str() + 7, stdout);
+            fwrite(line.data() + 7, 1, line.size() - 7, stdout);
             fflush(stdout);
         } else if (line.rfind("@stderr ", 0) == 0) {
             fprintf(stderr, "%s\n", line.c_str() + 8);
@@ -223,7 +223,8 @@ void play(const std::vector<std::string> &lines)
         } else if (line == "@descriptors") {
             print_descriptors();
         } else {
-            fputs(line.c_str(), stdout);
+            // Every byte of the line, NUL bytes included.
+            fwrite(line.data(), 1, line.size(), stdout);
             putchar('\n');
         }
     }

@@ -219,6 +219,15 @@ struct Process {
     }
 };
 
+inline std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 inline Result run(const std::vector<std::string> &argv, const std::vector<std::string> &env,
                   const std::filesystem::path &cwd)
 {
@@ -322,6 +331,49 @@ inline void expect_cleaned_up(const std::vector<pid_t> &runners, const std::stri
         EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(runner)))
             << "runner " << runner << " alive after " << what;
     }
+}
+
+// The report at path read as CI reads it: xmllint checks it, junitparser reads it
+// (read_report.py). out is its counts line, then a line per suite and per case.
+inline Result read_report(const std::string &path, bool times = false)
+{
+    std::vector<std::string> argv = {"/usr/bin/python3", READ_REPORT, path};
+    if (times)
+        argv.push_back("--times");
+    return run(argv, {"PATH=" + std::string(getenv("PATH"))}, "/");
+}
+
+// The counts of a summary, its colours or none.
+struct SummaryCounts {
+    int failed, known_failing, assumptions_failed, to_do, known_failing_passing, passed, total;
+};
+
+inline SummaryCounts summary_counts(const std::string &out)
+{
+    std::string text;
+    for (size_t at = 0; at < out.size(); at++) {
+        if (out.compare(at, 2, "\e[") != 0)
+            text += out[at];
+        else if ((at = out.find('m', at)) == std::string::npos)
+            break;
+    }
+    auto count = [&](const std::string &label) {
+        size_t at = text.rfind("\n" + label);
+        return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 1 + label.size());
+    };
+    return {count("- Tests FAILED :"), count("- Tests KNOWN_FAILING:"),   count("- ASSUMPTIONS_FAILED:"),
+            count("- Tests TO_DO:"),   count("- KNOWN_FAILING_PASSING:"), count("- Tests PASSED:"),
+            count("- Tests TOTAL:")};
+}
+
+// The counts line that read_report gives for a report of a run with that summary, where
+// errors tests did not finish.
+inline std::string report_counts_of(const std::string &out, int errors = 0)
+{
+    SummaryCounts s = summary_counts(out);
+    return "tests=" + std::to_string(s.total + errors) + " failures=" + std::to_string(s.failed) +
+           " errors=" + std::to_string(errors) +
+           " skipped=" + std::to_string(s.known_failing + s.assumptions_failed + s.to_do);
 }
 
 }  // namespace harness

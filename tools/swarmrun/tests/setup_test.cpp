@@ -12,10 +12,7 @@ using harness::ProjectRoot;
 
 std::vector<std::string> sorted_lines(const std::string &text)
 {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    std::vector<std::string> lines = harness::lines_of(text);
     std::sort(lines.begin(), lines.end());
     return lines;
 }
