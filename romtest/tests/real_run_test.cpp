@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,5 +97,75 @@ TEST_P(RealRun, EveryTestRunsOnceOnItsRunnerAndTheSummaryCountsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runners, RealRun, testing::Values(1, 4, 32));
+
+// A report read as CI reads it (xmllint, junitparser): its counts line, then its suites and cases.
+std::vector<std::string> read_report(const std::string &path)
+{
+    ProgramRun read = run_program({"/usr/bin/python3", READ_REPORT, path});
+    EXPECT_EQ(read.status, 0) << path << ": " << read.err;
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < read.out.size();) {
+        size_t end = read.out.find('\n', start);
+        lines.push_back(read.out.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The case lines of a report, in name order: shards and runners deliver them in their own order.
+std::vector<std::string> sorted_cases(const std::vector<std::string> &report)
+{
+    std::vector<std::string> cases;
+    for (const std::string &line : report)
+        if (line.rfind("case ", 0) == 0)
+            cases.push_back(line);
+    std::sort(cases.begin(), cases.end());
+    return cases;
+}
+
+// The ROM split over three machines of two runners: each shard's runners are runners 2k-2 and
+// 2k-1 of six, so together they run every test once on the runner it would have in one run
+// of six. The three reports merged are the report of a whole run.
+TEST(RealRunInCi, ShardsRunEveryTestOnceAndMergeIntoTheWholeRun)
+{
+    ProjectRoot root;
+    const std::string rom = ROM_DIR "/romtest.elf";
+    ProgramRun whole = run_swarm_in(root, EXECUTOR_BIN, rom, 2, {"SWARMRUN_JUNIT=whole.xml"});
+    ASSERT_EQ(whole.status, 1) << whole.err;
+    std::vector<std::string> whole_report = read_report(root.path() / "whole.xml");
+    ASSERT_FALSE(whole_report.empty());
+    EXPECT_EQ(whole_report[0], "tests=33 failures=1 errors=0 skipped=3");
+
+    Blocks blocks;
+    std::vector<std::string> shard_reports;
+    for (int k = 1; k <= 3; k++) {
+        std::string shard = std::to_string(k) + "/3";
+        std::string report = root.path() / ("shard-" + std::to_string(k) + ".xml");
+        ProgramRun run =
+            run_swarm_in(root, EXECUTOR_BIN, rom, 2, {"SWARMRUN_SHARD=" + shard, "SWARMRUN_JUNIT=" + report});
+        EXPECT_EQ(run.err, "") << shard;
+        size_t summary_start = run.out.find("\n\n") + 1;
+        ASSERT_NE(summary_start, 0u) << run.out;
+        for (auto &[runner, runner_blocks] : blocks_by_runner(run.out.substr(0, summary_start))) {
+            EXPECT_TRUE(runner >= 2 * k - 2 && runner <= 2 * k - 1)
+                << "runner " << runner << " in shard " << shard;
+            EXPECT_TRUE(blocks.emplace(runner, runner_blocks).second) << "runner " << runner << " twice";
+        }
+        std::vector<std::string> lines = read_report(report);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NE(lines[1].find(" runners=2 shard=" + shard), std::string::npos) << lines[1];
+        shard_reports.push_back(report);
+    }
+    EXPECT_EQ(blocks, expected_blocks(rom_tests, 6));
+
+    std::string merged = root.path() / "merged.xml";
+    ProgramRun merge = run_program({"/usr/bin/python3", "-m", "junitparser", "merge", shard_reports[0],
+                                    shard_reports[1], shard_reports[2], merged});
+    ASSERT_EQ(merge.status, 0) << merge.err;
+    std::vector<std::string> merged_report = read_report(merged);
+    ASSERT_FALSE(merged_report.empty());
+    EXPECT_EQ(merged_report[0], whole_report[0]);
+    EXPECT_EQ(sorted_cases(merged_report), sorted_cases(whole_report));
+}
 
 }  // namespace

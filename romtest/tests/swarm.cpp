@@ -45,16 +45,24 @@ std::string executor_wrapper(const ProjectRoot &root, const std::vector<std::str
 
 }  // namespace
 
+ProgramRun run_swarm_in(const ProjectRoot &root, const std::string &executor, const std::string &rom,
+                        int runners, const std::vector<std::string> &environment)
+{
+    std::vector<std::string> all = {"MAKEFLAGS=-j" + std::to_string(runners),
+                                    "MAKE_TERMOUT",
+                                    "SWARMRUN_JUNIT",
+                                    "SWARMRUN_SHARD",
+                                    "NO_COLOR",
+                                    asan_options_for_stdbuf()};
+    all.insert(all.end(), environment.begin(), environment.end());
+    return run_program({"/usr/bin/timeout", "120", SWARMRUN_BIN, executor, "objcopy", rom}, all, root.path());
+}
+
 ProgramRun run_swarm(const std::string &rom, int runners, const std::vector<std::string> &executor_options)
 {
     ProjectRoot root;
     std::string executor = executor_options.empty() ? EXECUTOR_BIN : executor_wrapper(root, executor_options);
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    // stdbuf preloads its library ahead of the sanitizer runtime of a sanitizer build.
-    std::string asan_options =
-        std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0";
-    return run_program({"/usr/bin/timeout", "120", SWARMRUN_BIN, executor, "objcopy", rom},
-                       {"MAKEFLAGS=-j" + std::to_string(runners), "MAKE_TERMOUT", asan_options}, root.path());
+    return run_swarm_in(root, executor, rom, runners);
 }
 
 Blocks blocks_by_runner(const std::string &results)

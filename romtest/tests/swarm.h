@@ -37,6 +37,11 @@ std::string asan_options_for_stdbuf();
 ProgramRun run_swarm(const std::string &rom, int runners,
                      const std::vector<std::string> &executor_options = {});
 
+// The same run in `root`, the real executor with `environment` added ("NAME=value"): the
+// variables of swarmrun's own (SWARMRUN_*, NO_COLOR) are never inherited from the tests' shell.
+ProgramRun run_swarm_in(const ProjectRoot &root, const std::string &executor, const std::string &rom,
+                        int runners, const std::vector<std::string> &environment = {});
+
 // A test in ROM order and what its result line shows after "name: ": the result text
 // and the held-back lines after it. An empty `shown` is a test that reports nothing.
 struct TestOutcome {
