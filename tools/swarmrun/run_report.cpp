@@ -11,6 +11,45 @@
 static Report report;
 static const char *report_path;
 
+// Composes and writes the report once; returns whether it was written.
+static bool write_report()
+{
+    if (!report.enabled)
+        return true;
+    // Written once: a fatal error while writing must not start it again at exit.
+    report.enabled = false;
+    TextBuffer xml = {};
+    compose_report(xml, report, monotonic_nanoseconds());
+    bool written = write_whole_file(report_path, xml.data, xml.size);
+    free(xml.data);
+    return written;
+}
+
+// A test that did not end with a result: why is the error's message.
+static void report_unfinished(const Runner &runner, const char *why, int64_t now)
+{
+    const char *position = runner.test_has_position ? runner.filename_line : "";
+    report_case(report,
+                {runner.test_name,
+                 position,
+                 0,
+                 {why, strlen(why)},
+                 {runner.output_buffer, runner.output_buffer_size}},
+                now - runner.test_started);
+}
+
+// The run ends before its summary. Runners already reaped had their end reported then.
+static void write_report_at_exit()
+{
+    if (!report.enabled)
+        return;
+    int64_t now = monotonic_nanoseconds();
+    for (uint32_t i = 0; i < nrunners; i++)
+        if (runners[i].pid > 0 && strcmp(runners[i].test_name, waiting_name) != 0)
+            report_unfinished(runners[i], "interrupted", now);
+    write_report();
+}
+
 void start_run_report(const char *path, const char *rom)
 {
     if (!path || path[0] == '\0')
@@ -20,6 +59,7 @@ void start_run_report(const char *path, const char *rom)
     begin_report(report, rom, nrunners, shard, time(nullptr), now);
     for (uint32_t i = 0; i < nrunners; i++)
         runners[i].test_started = now;
+    atexit(write_report_at_exit);
 }
 
 void report_test_started(Runner &runner)
@@ -41,11 +81,5 @@ void report_test_result(Runner &runner, char code, Slice payload, Slice output)
 
 int finish_run_report(int exit_status)
 {
-    if (!report.enabled)
-        return exit_status;
-    TextBuffer xml = {};
-    compose_report(xml, report, monotonic_nanoseconds());
-    bool written = write_whole_file(report_path, xml.data, xml.size);
-    free(xml.data);
-    return written ? exit_status : std::max(exit_status, 2);
+    return write_report() ? exit_status : std::max(exit_status, 2);
 }

@@ -6,7 +6,9 @@
 #include "runner.h"
 
 // Turns the report on when path is set and not empty; every runner's first test starts now.
-// rom is swarmrun's ROM argument.
+// rom is swarmrun's ROM argument. From here on a run that ends early, through exit with the
+// runners still at work (an ending signal, a reader that went away, a fatal error), still
+// writes the report, with the test each runner was in as interrupted.
 void start_run_report(const char *path, const char *rom);
 
 // The runner's N line arrived: its test starts now.
@@ -16,5 +18,6 @@ void report_test_started(Runner &runner);
 // them, output the held-back output as printed. The runner's next test starts now.
 void report_test_result(Runner &runner, char code, Slice payload, Slice output);
 
-// Writes the report, if any. Returns exit_status, raised to 2 when the report could not be written.
+// Writes the report of a completed run, if any. Returns exit_status, raised to 2 when the
+// report could not be written.
 int finish_run_report(int exit_status);

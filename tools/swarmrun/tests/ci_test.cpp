@@ -75,8 +75,10 @@ TEST(CiReport, EveryOutcomeAsCiReadsIt)
                   "case 'gamma' class='src/gamma.c' file='src/gamma.c' line='30' skipped 'known failing: "
                   "KNOWN_FAILING' text=None out=None",
                   // No position of its own: the ROM stands in.
-                  "case 'delta' class=" + rom + " file=" + rom + " line=None skipped 'to do: TO_DO' text=None out=None",
-                  "case 'epsilon' class='src/epsilon.c' file='src/epsilon.c' line='50' skipped 'assumptions failed: "
+                  "case 'delta' class=" + rom + " file=" + rom +
+                      " line=None skipped 'to do: TO_DO' text=None out=None",
+                  "case 'epsilon' class='src/epsilon.c' file='src/epsilon.c' line='50' skipped 'assumptions "
+                  "failed: "
                   "ASSUMPTIONS_FAILED' text=None out=None",
                   "case 'zeta' class='src/zeta.c' file='src/zeta.c' line='60' passed "
                   "out='marked known failing, but passed\\ncalled <TestFunc+0x20>\\n'",
@@ -120,8 +122,8 @@ TEST(CiReport, HostileStreamGivesAWellFormedReport)
     std::string plan;
     for (int k = 0; k < 6; k++) {
         plan += "@test\nGBA Debug: :N" + std::to_string(k) + nasty + "\nGBA Debug: :L" + nasty + ":" +
-                std::to_string(k) + "\nGBA: " + nasty + "\nGBA Debug: <![CDATA[" + nasty + "]]>\n" + "GBA Debug: :" +
-                "PFKTAU"[k] + nasty + "\n";
+                std::to_string(k) + "\nGBA: " + nasty + "\nGBA Debug: <![CDATA[" + nasty + "]]>\n" +
+                "GBA Debug: :" + "PFKTAU"[k] + nasty + "\n";
     }
     ProjectRoot root;
     harness::Result result = run_plan(root, plan, {"MAKEFLAGS=-j2", "SWARMRUN_JUNIT=report.xml"});
@@ -132,8 +134,9 @@ TEST(CiReport, HostileStreamGivesAWellFormedReport)
     EXPECT_EQ(lines_of(report.out)[0], "tests=6 failures=1 errors=0 skipped=3");
     // The payload of the failure, as junitparser reads it back: the NUL byte, the control
     // characters and the invalid bytes replaced, the rest as sent.
-    EXPECT_NE(report.out.find("failure 'nul\ufffdbyte \ufffd\ufffd[31m\\x7f bad\ufffd\ufffd( ]]> \"quoted\" \\'single\\' "
-                              "& <tag>\\r' text="),
+    EXPECT_NE(report.out.find(
+                  "failure 'nul\ufffdbyte \ufffd\ufffd[31m\\x7f bad\ufffd\ufffd( ]]> \"quoted\" \\'single\\' "
+                  "& <tag>\\r' text="),
               std::string::npos)
         << report.out;
 }
@@ -174,11 +177,67 @@ TEST(CiReport, EarlierReportIsReplaced)
 {
     ProjectRoot root;
     root.write("report.xml", std::string(100000, 'x'));
-    harness::Result result = run_plan(root, "@test\nGBA Debug: :Na\nGBA Debug: :P\n", {"SWARMRUN_JUNIT=report.xml"});
+    harness::Result result =
+        run_plan(root, "@test\nGBA Debug: :Na\nGBA Debug: :P\n", {"SWARMRUN_JUNIT=report.xml"});
     ASSERT_EQ(result.status, 0);
     harness::Result report = harness::read_report((root.path / "report.xml").string());
     ASSERT_EQ(report.status, 0) << report.err;
     EXPECT_EQ(lines_of(report.out)[0], "tests=1 failures=0 errors=0 skipped=0");
+}
+
+// A run cut short still reports: the results so far, and the test each runner was in as an
+// error. 0 stands for a reader of swarmrun's output that goes away.
+TEST(CiReport, InterruptedRunReportsItsTestInProgress)
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, 0}) {
+        ProjectRoot root;
+        harness::Process swarmrun({SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
+                                  harness::environment(root.write("plan",
+                                                                  "@test\n"
+                                                                  "GBA Debug: :Nfirst\n"
+                                                                  "GBA Debug: :Lsrc/first.c:1\n"
+                                                                  "GBA Debug: :Pdone\n"
+                                                                  "@test\n"
+                                                                  "GBA Debug: :Nsecond\n"
+                                                                  "GBA Debug: :Fbroken\n"
+                                                                  "@test\n"
+                                                                  "GBA Debug: :Nheld\n"
+                                                                  "GBA Debug: :Lsrc/held.c:7\n"
+                                                                  "GBA: log before the hang\n"
+                                                                  "holding\n"
+                                                                  "@await reader-gone\n"
+                                                                  "more output\n"
+                                                                  "@await never\n"),
+                                                       {"MAKEFLAGS=-j2", "SWARMRUN_JUNIT=report.xml"}),
+                                  root.path);
+        swarmrun.read_until("holding\n", 1);
+        swarmrun.read_until("[1] second: broken\n", 1);
+        if (sig != 0) {
+            kill(swarmrun.pid, sig);
+        } else {
+            swarmrun.close_output();
+            root.write("reader-gone", "");
+        }
+        harness::Result result = swarmrun.finish();
+        EXPECT_EQ(result.status, 2) << sig;
+        harness::Result report = harness::read_report((root.path / "report.xml").string());
+        ASSERT_EQ(report.status, 0) << report.err;
+        std::vector<std::string> lines = lines_of(report.out);
+        ASSERT_EQ(lines.size(), 5u) << report.out;
+        EXPECT_EQ(lines[0], "tests=3 failures=1 errors=1 skipped=0");
+        std::sort(lines.begin() + 2, lines.end());
+        const std::string rom = "'" + harness::rom + "'";
+        EXPECT_EQ(
+            std::vector<std::string>(lines.begin() + 2, lines.end()),
+            (std::vector<std::string>{
+                "case 'first' class='src/first.c' file='src/first.c' line='1' passed out=None",
+                "case 'held' class='src/held.c' file='src/held.c' line='7' error 'interrupted' text=None "
+                "out='log before the hang\\n'",
+                "case 'second' class=" + rom + " file=" + rom +
+                    " line=None failure 'broken' text=None out=None",
+            }))
+            << sig;
+    }
 }
 
 // Test k of a plan is played by the runner whose global index is k modulo the runner count
@@ -205,15 +264,16 @@ TEST(CiShard, EveryTestRunsOnceAcrossTheShardsOnGlobalRunners)
         for (int k = 1; k <= 3; k++) {
             ProjectRoot root;
             std::string shard = std::to_string(k) + "/3";
-            harness::Result result = run_plan(
-                root, numbered_tests(tests),
-                {"MAKEFLAGS=-j" + std::to_string(runners), "SWARMRUN_SHARD=" + shard, "SWARMRUN_JUNIT=report.xml"});
+            harness::Result result = run_plan(root, numbered_tests(tests),
+                                              {"MAKEFLAGS=-j" + std::to_string(runners),
+                                               "SWARMRUN_SHARD=" + shard, "SWARMRUN_JUNIT=report.xml"});
             EXPECT_EQ(result.err, "");
             EXPECT_EQ(result.status, 0);
             for (const std::string &line : lines_of(result.out.substr(0, result.out.find("\n\n")))) {
                 size_t name = line.find("] ") + 2;
                 std::string test = line.substr(name, line.find(':') - name);
-                EXPECT_TRUE(index_of_test.emplace(test, line.substr(1, name - 3)).second) << test << " ran twice";
+                EXPECT_TRUE(index_of_test.emplace(test, line.substr(1, name - 3)).second)
+                    << test << " ran twice";
             }
             harness::Result report = harness::read_report((root.path / "report.xml").string());
             ASSERT_EQ(report.status, 0) << report.err;
@@ -237,18 +297,19 @@ TEST(CiShard, EveryTestRunsOnceAcrossTheShardsOnGlobalRunners)
 TEST(CiShard, RefusedValueEndsTheRunBeforeAnythingStarts)
 {
     const std::pair<std::string, int> cases[] = {
-        {"0/3", 2},  {"4/3", 2},  {"3", 2},    {"1/", 2},     {"a/b", 2}, {" 1/3", 2},
-        {"1/3x", 2}, {"-1/3", 2}, {"1/8", 32}, {"1/128", 2},  {"/", 2},   {"1/256", 0},
+        {"0/3", 2},  {"4/3", 2},  {"3", 2},    {"1/", 2},    {"a/b", 2}, {" 1/3", 2},
+        {"1/3x", 2}, {"-1/3", 2}, {"1/8", 32}, {"1/128", 2}, {"/", 2},   {"1/256", 0},
     };
     for (const auto &[value, runners] : cases) {
         ProjectRoot root;
         harness::Result result =
             run_plan(root, "started\n",
-                     {"MAKEFLAGS=-j" + std::to_string(runners), "SWARMRUN_SHARD=" + value, "MAKE_TERMOUT=",
-                      "SWARMRUN_JUNIT=report.xml"});
-        EXPECT_EQ(result.err, "swarmrun: SWARMRUN_SHARD must be K/M with 1 <= K <= M, and M times the runner "
-                              "count at most 255: '" +
-                                  value + "'\n");
+                     {"MAKEFLAGS=-j" + std::to_string(runners), "SWARMRUN_SHARD=" + value,
+                      "MAKE_TERMOUT=", "SWARMRUN_JUNIT=report.xml"});
+        EXPECT_EQ(result.err,
+                  "swarmrun: SWARMRUN_SHARD must be K/M with 1 <= K <= M, and M times the runner "
+                  "count at most 255: '" +
+                      value + "'\n");
         EXPECT_EQ(result.status, 2) << value;
         EXPECT_EQ(result.out, "") << value;
         EXPECT_FALSE(std::filesystem::exists(root.path / "report.xml")) << value;
@@ -259,8 +320,7 @@ TEST(CiShard, RefusedValueEndsTheRunBeforeAnythingStarts)
 TEST(CiShard, EdgesOfTheRange)
 {
     ProjectRoot root;
-    harness::Result largest =
-        run_plan(root, numbered_tests(255), {"MAKEFLAGS=-j5", "SWARMRUN_SHARD=51/51"});
+    harness::Result largest = run_plan(root, numbered_tests(255), {"MAKEFLAGS=-j5", "SWARMRUN_SHARD=51/51"});
     EXPECT_EQ(largest.status, 0) << largest.err;
     EXPECT_NE(largest.out.find("[254] t254: \n"), std::string::npos) << largest.out;
     EXPECT_NE(largest.out.find("[250] t250: \n"), std::string::npos) << largest.out;
