@@ -21,14 +21,18 @@ static size_t sgr_length(const char *text, size_t size)
     return at < size && text[at] == 'm' ? at + 1 : 0;
 }
 
-void append_without_sgr(TextBuffer &out, const char *text, size_t size)
+size_t remove_sgr(char *text, size_t size)
 {
-    size_t kept = 0;
-    for (const char *escape; (escape = static_cast<const char *>(memchr(text + kept, '\e', size - kept)));) {
-        size_t at = size_t(escape - text);
-        size_t length = sgr_length(escape, size - at);
-        append(out, text + kept, at + (length == 0 ? 1 : 0) - kept);
-        kept = at + (length == 0 ? 1 : length);
+    size_t kept = 0;  // bytes kept so far, moved to the front
+    for (size_t at = 0; at < size;) {
+        const char *escape = static_cast<const char *>(memchr(text + at, '\e', size - at));
+        size_t end = escape ? size_t(escape - text) : size;
+        size_t length = escape ? sgr_length(escape, size - end) : 0;
+        // Up to the escape, and the escape itself when no sequence starts there.
+        size_t run = end - at + (escape && length == 0 ? 1 : 0);
+        memmove(text + kept, text + at, run);
+        kept += run;
+        at += run + length;
     }
-    append(out, text + kept, size - kept);
+    return kept;
 }

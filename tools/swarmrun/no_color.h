@@ -4,10 +4,8 @@
 
 #include <cstddef>
 
-#include "buffers.h"
-
 // True when NO_COLOR is set and not empty (value null when it is absent).
 bool choose_no_color(const char *value);
 
-// Appends text with every complete SGR sequence left out.
-void append_without_sgr(TextBuffer &out, const char *text, size_t size);
+// Removes every complete SGR sequence from text, in place; returns the size left.
+size_t remove_sgr(char *text, size_t size);

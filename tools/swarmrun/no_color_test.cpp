@@ -6,13 +6,10 @@
 
 namespace {
 
-std::string without_sgr(const std::string &text)
+std::string without_sgr(std::string text)
 {
-    TextBuffer out = {};
-    append_without_sgr(out, text.data(), text.size());
-    std::string result(out.data ? out.data : "", out.size);
-    free(out.data);
-    return result;
+    text.resize(remove_sgr(text.data(), text.size()));
+    return text;
 }
 
 struct SgrCase {

@@ -48,12 +48,10 @@ void append_element(TextBuffer &xml, const char *tag, const char *message_prefix
 {
     append_literal(xml, "      <");
     append_literal(xml, tag);
-    if (message.data) {
-        append_literal(xml, " message=\"");
-        append_literal(xml, message_prefix);
-        append_xml_escaped(xml, message.data, message.size, XmlPlace::attribute);
-        append_literal(xml, "\"");
-    }
+    append_literal(xml, " message=\"");
+    append_literal(xml, message_prefix);
+    append_xml_escaped(xml, message.data, message.size, XmlPlace::attribute);
+    append_literal(xml, "\"");
     if (text.size == 0) {
         append_literal(xml, "/>\n");
         return;
