@@ -63,6 +63,10 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
     }
+    void TearDown() override
+    {
+        free(report.cases.data);
+    }
     Report report = {};
 };
 
