@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "output.h"
+#include "run_report.h"
 #include "runner_ending.h"
 #include "signals.h"
 #include "state.h"
@@ -25,9 +26,11 @@ int reap_runners_and_summarize()
             fwrite(runner.output_buffer, 1, runner.output_buffer_size, stdout);
         // A last line without a line feed, often the emulator's final message before it died,
         // as it came, ended with the line feed it lacked. handle_read left room for that byte.
+        Slice last_line = {runner.input_buffer, 0};
         if (runner.input_buffer_size > 0) {
             runner.input_buffer[runner.input_buffer_size] = '\n';
-            fwrite(runner.input_buffer, 1, runner.input_buffer_size + 1, stdout);
+            last_line.size = runner.input_buffer_size + 1;
+            fwrite(last_line.data, 1, last_line.size, stdout);
         }
         check_output();
         if (WIFEXITED(status))
@@ -40,6 +43,7 @@ int reap_runners_and_summarize()
             // The output before it goes first, where both streams share a terminal or file.
             flush_output();
             fprintf(stderr, "%s\n", ending);
+            report_runner_ended(runner, ending, last_line);
         }
         add_to_totals(totals, runner);
     }

@@ -25,16 +25,16 @@ static bool write_report()
     return written;
 }
 
+static bool in_test(const Runner &runner)
+{
+    return strcmp(runner.test_name, waiting_name) != 0;
+}
+
 // A test that did not end with a result: why is the error's message.
-static void report_unfinished(const Runner &runner, const char *why, int64_t now)
+static void report_unfinished(const Runner &runner, const char *why, Slice output, int64_t now)
 {
     const char *position = runner.test_has_position ? runner.filename_line : "";
-    report_case(report,
-                {runner.test_name,
-                 position,
-                 0,
-                 {why, strlen(why)},
-                 {runner.output_buffer, runner.output_buffer_size}},
+    report_case(report, {runner.test_name, position, 0, {why, strlen(why)}, output},
                 now - runner.test_started);
 }
 
@@ -45,8 +45,9 @@ static void write_report_at_exit()
         return;
     int64_t now = monotonic_nanoseconds();
     for (uint32_t i = 0; i < nrunners; i++)
-        if (runners[i].pid > 0 && strcmp(runners[i].test_name, waiting_name) != 0)
-            report_unfinished(runners[i], "interrupted", now);
+        if (runners[i].pid > 0 && in_test(runners[i]))
+            report_unfinished(runners[i], "interrupted",
+                              {runners[i].output_buffer, runners[i].output_buffer_size}, now);
     write_report();
 }
 
@@ -77,6 +78,17 @@ void report_test_result(Runner &runner, char code, Slice payload, Slice output)
     const char *position = runner.test_has_position ? runner.filename_line : "";
     report_case(report, {runner.test_name, position, code, payload, output}, now - runner.test_started);
     runner.test_started = now;
+}
+
+void report_runner_ended(const Runner &runner, const char *ending, Slice last_line)
+{
+    if (!report.enabled || !in_test(runner))
+        return;
+    TextBuffer output = {};
+    append(output, runner.output_buffer, runner.output_buffer_size);
+    append(output, last_line.data, last_line.size);
+    report_unfinished(runner, ending, {output.data, output.size}, monotonic_nanoseconds());
+    free(output.data);
 }
 
 int finish_run_report(int exit_status)

@@ -18,6 +18,10 @@ void report_test_started(Runner &runner);
 // them, output the held-back output as printed. The runner's next test starts now.
 void report_test_result(Runner &runner, char code, Slice payload, Slice output);
 
+// The runner ended while in a test, as the line ending tells: the test is kept as an error, with
+// the held-back output and the last line without a line feed, as printed.
+void report_runner_ended(const Runner &runner, const char *ending, Slice last_line);
+
 // Writes the report of a completed run, if any. Returns exit_status, raised to 2 when the
 // report could not be written.
 int finish_run_report(int exit_status);

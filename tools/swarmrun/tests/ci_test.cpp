@@ -240,6 +240,33 @@ TEST(CiReport, InterruptedRunReportsItsTestInProgress)
     }
 }
 
+// A runner that dies in a test leaves it in the report as an error, named as on standard error,
+// with its held-back output and the last line it could not end.
+TEST(CiReport, RunnerThatDiesInATestLeavesAnError)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"@kill 1 9\n", "runner 1 killed by signal 9 (Killed) during test 'doomed'"},
+        {"@exit 1 3\n", "runner 1 exited with status 3 during test 'doomed'"},
+    };
+    for (const auto &[ending, message] : cases) {
+        ProjectRoot root;
+        harness::Result result = run_plan(root,
+                                          "@test\nGBA Debug: :Nfine\nGBA Debug: :P\n"
+                                          "@test\nGBA Debug: :Ndoomed\nGBA Debug: :Lsrc/doom.c:4\n"
+                                          "GBA: last log\n@write final words\n" +
+                                              ending,
+                                          {"MAKEFLAGS=-j2", "SWARMRUN_JUNIT=report.xml"});
+        EXPECT_EQ(result.err, message + "\n");
+        harness::Result report = harness::read_report((root.path / "report.xml").string());
+        ASSERT_EQ(report.status, 0) << report.err;
+        std::vector<std::string> lines = lines_of(report.out);
+        ASSERT_EQ(lines.size(), 4u) << report.out;
+        EXPECT_EQ(lines[0], harness::report_counts_of(result.out, 1));
+        EXPECT_EQ(lines[3], "case 'doomed' class='src/doom.c' file='src/doom.c' line='4' error \"" + message +
+                                "\" text=None out='last log\\nfinal words\\n'");
+    }
+}
+
 // Test k of a plan is played by the runner whose global index is k modulo the runner count
 // of the whole run, so the result lines show which tests each shard ran.
 std::string numbered_tests(int count)
