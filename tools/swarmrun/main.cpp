@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cleanup.h"
+#include "no_color.h"
 #include "output.h"
 #include "poll_loop.h"
 #include "reap.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     open_standard_streams();
     check_usage(argc, argv);
     terminal_mode = choose_terminal_mode(isatty(STDOUT_FILENO), getenv("MAKE_TERMOUT"));
+    no_color = choose_no_color(getenv("NO_COLOR"));
     set_stdout_buffering(terminal_mode);
     load_rom(argv[3]);
     build_symbol_table(rom_image, rom_size);

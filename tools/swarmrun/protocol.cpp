@@ -6,6 +6,7 @@
 
 #include "buffers.h"
 #include "fatal.h"
+#include "no_color.h"
 #include "run_report.h"
 #include "state.h"
 #include "symbols.h"
@@ -59,7 +60,7 @@ TextBuffer result_text;
 // "[%0*d] %s: " with runners_digits, the index and the test's name.
 void append_result_prefix(int index, const char *test_name)
 {
-    // The index is below 32 and runners_digits at most 2.
+    // The index is below 255 and runners_digits at most 3.
     char number[16];
     int number_size = snprintf(number, sizeof number, "[%0*d] ", runners_digits, index);
     append(result_text, number, size_t(number_size));
@@ -143,11 +144,11 @@ void handle_line(int index, Runner &runner, const char *line, size_t size)
 
 void handle_read(int index, Runner &runner)
 {
-    const char *line = runner.input_buffer;
+    char *line = runner.input_buffer;
     size_t remaining = runner.input_buffer_size;
     // Plain lines lie one after the other in input_buffer: a run of them goes out in one
     // write, before the next line that is not plain is handled.
-    const char *plain = line;
+    char *plain = line;
     size_t plain_size = 0;
     // The incomplete line held from the last call has no line feed up to here: a long line
     // arriving in many reads is searched once, not again from its start on every read.
@@ -156,11 +157,18 @@ void handle_read(int index, Runner &runner)
                static_cast<const char *>(memchr(line + searched, '\n', remaining - searched))) {
         searched = 0;
         size_t size = size_t(feed - line) + 1;
-        if (is_plain(line, size)) {
-            plain_size += size;
+        bool plain_line = is_plain(line, size);
+        // Without colour, every line loses its SGR sequences before anything reads it. The
+        // prefixes hold none, so the line keeps its class.
+        size_t kept = no_color ? remove_sgr(line, size) : size;
+        if (plain_line) {
+            // A line that got shorter leaves a gap: the next ones move up to keep the run whole.
+            if (plain + plain_size != line)
+                memmove(plain + plain_size, line, kept);
+            plain_size += kept;
         } else {
             fwrite(plain, 1, plain_size, stdout);
-            handle_line(index, runner, line, size);
+            handle_line(index, runner, line, kept);
             plain = line + size;
             plain_size = 0;
         }

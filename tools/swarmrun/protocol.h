@@ -3,7 +3,8 @@
 
 #include "runner.h"
 
-// Parses the complete lines in runner.input_buffer: plain lines go to standard output at once,
+// Parses the complete lines in runner.input_buffer, each without its SGR sequences when
+// no_color is set: plain lines go to standard output at once,
 // emulator log lines are held back until the next result, result lines are printed, tallied
 // and listed. Leaves the incomplete last line at the start of input_buffer, with room for at
 // least one more byte; a last line that never gets its line feed is the final phase's to show. Too long a

@@ -100,6 +100,32 @@ TEST_F(ProtocolTest, WorkedExample)
     EXPECT_EQ(runner->output_buffer_size, 0u);
 }
 
+// NO_COLOR: every line loses its SGR sequences before it is read, so names, positions, results
+// and output come without them, and plain lines still go out in one run.
+TEST_F(ProtocolTest, WithoutColourNothingCarriesSgrSequences)
+{
+    no_color = true;
+    std::string shown = printed(*runner,
+                                "\e[32mgreen\e[0m plain\n"
+                                "second \e[1;4mplain\e[m\n"
+                                "cursor \e[2K stays\n"
+                                "GBA Debug: :N\e[1malpha\e[0m\n"
+                                "GBA: \e[33mheld\e[0m\n"
+                                "GBA Debug: :L\e[36msrc/a.c:10\e[0m\n"
+                                "GBA Debug: :F\e[31moops\e[0m\n"
+                                "\e[0mGBA: still plain: the class comes from the line as sent\n"
+                                "\e[34mincomplete");
+    no_color = false;
+    EXPECT_EQ(shown,
+              "green plain\nsecond plain\ncursor \e[2K stays\n"
+              "[03] alpha: oops\nheld\n"
+              "GBA: still plain: the class comes from the line as sent\n");
+    EXPECT_STREQ(runner->failed_tests.test_names[0], "alpha");
+    EXPECT_STREQ(runner->failed_tests.filename_lines[0], "src/a.c:10");
+    // The incomplete line is the final phase's, as it came.
+    EXPECT_EQ(std::string(runner->input_buffer, runner->input_buffer_size), "\e[34mincomplete");
+}
+
 TEST_F(ProtocolTest, ByteByByteReadsGiveTheSameOutput)
 {
     CaptureStdout();

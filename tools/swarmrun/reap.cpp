@@ -4,13 +4,35 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
+#include "fatal.h"
+#include "no_color.h"
 #include "output.h"
 #include "run_report.h"
 #include "runner_ending.h"
 #include "signals.h"
 #include "state.h"
 #include "summary.h"
+
+// The summary, composed in memory first when NO_COLOR takes its colours out.
+static void print_summary(const Totals &totals)
+{
+    if (!no_color) {
+        fprint_summary(stdout, totals);
+        return;
+    }
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *memory = open_memstream(&text, &size);
+    if (!memory)
+        die("open_memstream summary failed");
+    fprint_summary(memory, totals);
+    if (fclose(memory) != 0)
+        die("close summary failed");
+    fwrite(text, 1, remove_sgr(text, size), stdout);
+    free(text);
+}
 
 int reap_runners_and_summarize()
 {
@@ -30,6 +52,8 @@ int reap_runners_and_summarize()
         if (runner.input_buffer_size > 0) {
             runner.input_buffer[runner.input_buffer_size] = '\n';
             last_line.size = runner.input_buffer_size + 1;
+            if (no_color)
+                last_line.size = remove_sgr(runner.input_buffer, last_line.size);
             fwrite(last_line.data, 1, last_line.size, stdout);
         }
         check_output();
@@ -47,7 +71,7 @@ int reap_runners_and_summarize()
         }
         add_to_totals(totals, runner);
     }
-    fprint_summary(stdout, totals);
+    print_summary(totals);
     flush_output();
     return exit_status;
 }

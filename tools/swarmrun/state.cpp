@@ -6,5 +6,6 @@ Runner *runners;
 Shard shard = whole_suite;
 SymbolTable symbol_table;
 bool terminal_mode;
+bool no_color;
 const uint8_t *rom_image;
 size_t rom_size;

@@ -17,5 +17,6 @@ extern Runner *runners;         // nrunners records
 extern Shard shard;             // which runners of the whole run these are
 extern SymbolTable symbol_table;
 extern bool terminal_mode;        // live status lines on standard output
+extern bool no_color;             // NO_COLOR: nothing written carries SGR sequences
 extern const uint8_t *rom_image;  // the whole ROM file, read at start-up
 extern size_t rom_size;

@@ -358,4 +358,48 @@ TEST(CiShard, EdgesOfTheRange)
     EXPECT_EQ(none.status, 0);
 }
 
+// What a run writes with NO_COLOR set is what it writes without, less the SGR sequences: the
+// summary's colours and those the ROM sends, in output, names, positions and results, on
+// standard output and standard error.
+TEST(CiNoColor, SameTextWithoutColours)
+{
+    const std::string plan =
+        "\e[35mbooting\e[0m\n"
+        "@test\n"
+        "GBA Debug: :N\e[1mbold\e[0m\n"
+        "GBA Debug: :L\e[36msrc/b.c:2\e[0m\n"
+        "GBA: \e[33mlog\e[0m\n"
+        "GBA Debug: :F\e[31mfailed\e[0m\n"
+        "@test\n"
+        "GBA Debug: :Nplain\n"
+        "GBA Debug: :K\e[33mknown\e[0m\n"
+        "GBA Debug: :N\e[4mdying\e[0m\n"
+        "@write \e[31mlast words\n"
+        "@kill 1 9\n";
+    ProjectRoot root;
+    harness::Result coloured = run_plan(root, plan, {"MAKEFLAGS=-j2"});
+    harness::Result empty = run_plan(root, plan, {"MAKEFLAGS=-j2", "NO_COLOR="});
+    harness::Result plain =
+        run_plan(root, plan, {"MAKEFLAGS=-j2", "NO_COLOR=1", "SWARMRUN_JUNIT=report.xml"});
+    ASSERT_NE(coloured.out.find("\e[31mFAILED"), std::string::npos);
+    ASSERT_NE(coloured.err.find("\e[4mdying"), std::string::npos);
+    // Runners interleave their lines: each runner's lines keep their order.
+    auto sorted = [](const std::string &text) {
+        std::vector<std::string> lines = lines_of(text);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(sorted(empty.out), sorted(coloured.out));
+    EXPECT_EQ(sorted(plain.out), sorted(harness::without_colours(coloured.out)));
+    EXPECT_EQ(plain.out.find('\e'), std::string::npos) << plain.out;
+    EXPECT_EQ(plain.err, "runner 1 killed by signal 9 (Killed) during test 'dying'\n");
+    EXPECT_EQ(plain.status, coloured.status);
+    harness::Result report = harness::read_report((root.path / "report.xml").string());
+    ASSERT_EQ(report.status, 0) << report.err;
+    EXPECT_NE(
+        report.out.find("case 'bold' class='src/b.c' file='src/b.c' line='2' failure 'failed' text='log\\n'"),
+        std::string::npos)
+        << report.out;
+}
+
 }  // namespace

@@ -348,7 +348,8 @@ struct SummaryCounts {
     int failed, known_failing, assumptions_failed, to_do, known_failing_passing, passed, total;
 };
 
-inline SummaryCounts summary_counts(const std::string &out)
+// Text without its colours: every "\e[" up to the next "m" left out.
+inline std::string without_colours(const std::string &out)
 {
     std::string text;
     for (size_t at = 0; at < out.size(); at++) {
@@ -357,6 +358,12 @@ inline SummaryCounts summary_counts(const std::string &out)
         else if ((at = out.find('m', at)) == std::string::npos)
             break;
     }
+    return text;
+}
+
+inline SummaryCounts summary_counts(const std::string &out)
+{
+    std::string text = without_colours(out);
     auto count = [&](const std::string &label) {
         size_t at = text.rfind("\n" + label);
         return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 1 + label.size());

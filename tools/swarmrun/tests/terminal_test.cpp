@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cwchar>
 #include <functional>
+#include <regex>
 
 #include "harness.h"
 
@@ -273,6 +274,36 @@ TEST(Terminal, MoreRunnersThanRowsLeaveOnlyTheOutput)
 
 // Ctrl-C reaches only swarmrun, the terminal's foreground process group; the runners' groups,
 // each with an executor and a child it left sleeping, end with it.
+// NO_COLOR on a terminal: no SGR sequence anywhere, from the ROM or the summary, while the
+// cursor still moves over the status lines.
+TEST(Terminal, NoColorKeepsTheCursorMovements)
+{
+    ProjectRoot root;
+    std::string plan =
+        "@test\nGBA Debug: :N\e[1mfirst\e[0m\n@await release\nGBA Debug: :F\e[31mno\e[0m\n"
+        "@test\nGBA Debug: :Nsecond\n@await release\nGBA Debug: :Pok\n";
+    // Wide enough for the summary's longest line.
+    harness::Result result = run_in_terminal(root, plan, {"MAKEFLAGS=-j2", "NO_COLOR=1"},
+                                             release_after(root, "[0] first\n[1] second\n"), {50, 100, 0, 0});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("\e[2F\e[J"), std::string::npos) << result.out;
+    EXPECT_FALSE(std::regex_search(result.out, std::regex("\x1b\\[[0-9;:]*m"))) << result.out;
+    std::vector<std::string> screen = replay(result.out, 100, 50);
+    ASSERT_EQ(screen.size(), 9u) << testing::PrintToString(screen);
+    std::sort(screen.begin(), screen.begin() + 2);
+    EXPECT_EQ(screen, (std::vector<std::string>{
+                          "[0] first: no",
+                          "[1] second: ok",
+                          "",
+                          "  FAILED tests:",
+                          "  -  - first.",
+                          "",
+                          "- Tests FAILED :         1    Add TESTS='X' to run tests with the defined prefix.",
+                          "- Tests PASSED:          1",
+                          "- Tests TOTAL:           2",
+                      }));
+}
+
 TEST(Terminal, CtrlCEndsTheWholeRun)
 {
     ProjectRoot root;
