@@ -244,26 +244,31 @@ TEST(CiReport, InterruptedRunReportsItsTestInProgress)
 // with its held-back output and the last line it could not end.
 TEST(CiReport, RunnerThatDiesInATestLeavesAnError)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        {"@kill 1 9\n", "runner 1 killed by signal 9 (Killed) during test 'doomed'"},
-        {"@exit 1 3\n", "runner 1 exited with status 3 during test 'doomed'"},
+    const struct {
+        std::string shard, ending, message;
+    } cases[] = {
+        {"", "@kill 1 9\n", "runner 1 killed by signal 9 (Killed) during test 'doomed'"},
+        {"", "@exit 1 3\n", "runner 1 exited with status 3 during test 'doomed'"},
+        // Named by its index in the whole run.
+        {"2/2", "@kill 3 9\n", "runner 3 killed by signal 9 (Killed) during test 'doomed'"},
     };
-    for (const auto &[ending, message] : cases) {
+    for (const auto &c : cases) {
         ProjectRoot root;
-        harness::Result result = run_plan(root,
-                                          "@test\nGBA Debug: :Nfine\nGBA Debug: :P\n"
-                                          "@test\nGBA Debug: :Ndoomed\nGBA Debug: :Lsrc/doom.c:4\n"
-                                          "GBA: last log\n@write final words\n" +
-                                              ending,
-                                          {"MAKEFLAGS=-j2", "SWARMRUN_JUNIT=report.xml"});
-        EXPECT_EQ(result.err, message + "\n");
+        std::string plan;
+        for (int k = 0; k < 3; k++)
+            plan += "@test\nGBA Debug: :Nfine\nGBA Debug: :P\n";
+        plan += "@test\nGBA Debug: :Ndoomed\nGBA Debug: :Lsrc/doom.c:4\nGBA: last log\n@write final words\n";
+        harness::Result result =
+            run_plan(root, plan + c.ending,
+                     {"MAKEFLAGS=-j2", "SWARMRUN_SHARD=" + c.shard, "SWARMRUN_JUNIT=report.xml"});
+        EXPECT_EQ(result.err, c.message + "\n");
         harness::Result report = harness::read_report((root.path / "report.xml").string());
         ASSERT_EQ(report.status, 0) << report.err;
-        std::vector<std::string> lines = lines_of(report.out);
-        ASSERT_EQ(lines.size(), 4u) << report.out;
-        EXPECT_EQ(lines[0], harness::report_counts_of(result.out, 1));
-        EXPECT_EQ(lines[3], "case 'doomed' class='src/doom.c' file='src/doom.c' line='4' error \"" + message +
-                                "\" text=None out='last log\\nfinal words\\n'");
+        EXPECT_EQ(lines_of(report.out)[0], harness::report_counts_of(result.out, 1));
+        EXPECT_NE(report.out.find("\ncase 'doomed' class='src/doom.c' file='src/doom.c' line='4' error \"" +
+                                  c.message + "\" text=None out='last log\\nfinal words\\n'\n"),
+                  std::string::npos)
+            << report.out;
     }
 }
 
