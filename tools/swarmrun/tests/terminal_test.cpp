@@ -304,6 +304,18 @@ TEST(Terminal, NoColorKeepsTheCursorMovements)
                       }));
 }
 
+// The status lines of a shard show the runners' indices in the whole run.
+TEST(Terminal, ShardStatusLinesShowGlobalIndices)
+{
+    ProjectRoot root;
+    std::string plan = "@test\n@test\n@test\nGBA Debug: :Nthird\n@await release\nGBA Debug: :Pok\n";
+    harness::Result result = run_in_terminal(root, plan, {"MAKEFLAGS=-j2", "SWARMRUN_SHARD=2/2"},
+                                             release_after(root, "[2] third\n"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.substr(0, 30), "[2] WAITING...\n[3] WAITING...\n") << result.out;
+    EXPECT_NE(result.out.find("[2] third: ok\n"), std::string::npos) << result.out;
+}
+
 TEST(Terminal, CtrlCEndsTheWholeRun)
 {
     ProjectRoot root;
