@@ -68,6 +68,8 @@ int reap_runners_and_summarize()
             flush_output();
             fprintf(stderr, "%s\n", ending);
             report_runner_ended(runner, ending, last_line);
+            // Its test never finished, even when the runner exited with status 0.
+            exit_status = std::max(exit_status, 1);
         }
         add_to_totals(totals, runner);
     }

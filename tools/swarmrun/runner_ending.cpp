@@ -19,7 +19,8 @@ bool format_runner_ending(char (&line)[ending_line_capacity], uint32_t index, co
             snprintf(line + size, sizeof line - size, " during test '%s'", test_name);
         return true;
     }
-    if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) != 0 && in_test) {
+    // Even status 0: the test never reported its result.
+    if (WIFEXITED(wait_status) && in_test) {
         snprintf(line, sizeof line, "runner %u exited with status %d during test '%s'", index,
                  WEXITSTATUS(wait_status), test_name);
         return true;

@@ -18,7 +18,8 @@ struct EndingCase {
 
 const EndingCase ending_cases[] = {
     {waiting_name, W_EXITCODE(0, 0), nullptr},
-    {"Battle: Coal Spit burns", W_EXITCODE(0, 0), nullptr},
+    {"Battle: Coal Spit burns", W_EXITCODE(0, 0),
+     "runner 7 exited with status 0 during test 'Battle: Coal Spit burns'"},
     // Between tests a non-zero status is the set-up's, which reported itself.
     {waiting_name, W_EXITCODE(2, 0), nullptr},
     {"Battle: Coal Spit burns", W_EXITCODE(2, 0),

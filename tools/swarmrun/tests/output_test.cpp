@@ -194,6 +194,8 @@ TEST(Output, RunnerThatDiesDuringATestIsNamed)
     const DeathCase cases[] = {
         {"", "@exit 1 2\n", 2, "runner 1 exited with status 2 during test 'b'\n"},
         {"", "@kill 1 6\n", 134, "runner 1 killed by signal 6 (Aborted) during test 'b'\n"},
+        // A test that ended its runner with status 0 still never finished.
+        {"", "", 1, "runner 1 exited with status 0 during test 'b'\n"},
         // Between tests a non-zero status is named by no line.
         {"GBA Debug: :Pyes\n", "@exit 1 3\n", 3, ""},
     };
