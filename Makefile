@@ -1,7 +1,7 @@
 # Build, test, demo and benchmark entry points; CMake does the building underneath.
 #   make            build tools/rostergen/rostergen, tools/swarmrun/swarmrun, tools/symset/symset
-#   make check      install what the tests need, build, run every suite
-#   make demo       run the tools on the bundled examples
+#   make check      install what the tests need, build everything, run every suite
+#   make demo       build the tools and what the demos run, then run the demos
 #   make bench      benchmarks (never part of check)
 #   make format     apply .clang-format to every C and C++ file; format-check only reports
 #   make fuzz       build the libFuzzer targets with clang in build-fuzz/ and run each for
@@ -14,6 +14,8 @@ WERROR ?= $(if $(CI),1,0)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 2
+# Make runs again under cmake --build; its folder lines say nothing here.
+MAKEFLAGS += --no-print-directory
 
 ifeq ($(SANITIZE),1)
 BUILD ?= build-san
@@ -23,29 +25,34 @@ endif
 
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=$(SANITIZE) -DWERROR=$(WERROR)
 
-.PHONY: all tools configure deps check demo bench fuzz format format-check clean
+.PHONY: all tools everything configure deps check demo bench fuzz format format-check clean
 
 all: tools
 
 configure:
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
+# What was asked for and no more: the tests take most of the build's time.
 tools: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target rostergen swarmrun symset
+
+everything: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 deps:
 	@bash scripts/install-deps
 
 check: deps
-	@$(MAKE) --no-print-directory tools
+	@$(MAKE) everything
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 demo: deps
-	@$(MAKE) --no-print-directory tools
+	@$(MAKE) configure
+	@cmake --build $(BUILD) -j $(JOBS) --target demo_programs
 	@for s in scripts/demo/*.sh; do BUILD=$(BUILD) bash "$$s" || exit 1; done
 
 bench: deps
-	@$(MAKE) --no-print-directory tools
+	@$(MAKE) everything
 	@for s in scripts/bench/*.sh; do BUILD=$(BUILD) bash "$$s" || exit 1; done
 
 fuzz:
