@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,7 +71,7 @@ Blocks blocks_by_runner(const std::string &results)
     Blocks blocks;
     std::vector<std::string> *current = nullptr;
     for (size_t start = 0; start < results.size();) {
-        size_t end = results.find('\n', start) + 1;
+        size_t end = std::min(results.find('\n', start), results.size() - 1) + 1;
         std::string line = results.substr(start, end - start);
         if (line[0] == '[') {
             current = &blocks[std::atoi(line.c_str() + 1)];

@@ -2,38 +2,19 @@
 // game's tree, its build command and its test file, then its swarmrun command. The
 // ROM builds and runs, and the output is what the guide shows.
 
+#include "guide_blocks.h"
 #include "swarm.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The body of the first fenced block of `language` whose body begins with `start`.
-std::string fenced_block(const std::string &guide, const std::string &language, const std::string &start)
-{
-    const std::string open = "```" + language + "\n" + start;
-    size_t at = guide.find(open);
-    if (at == std::string::npos)
-        return "";
-    at += 4 + language.size();
-    return guide.substr(at, guide.find("```", at) - at);
-}
 
 // The names in `a`, `b` and `c` form within the sentence that begins with `start`.
 std::vector<std::string> quoted_names(const std::string &guide, const std::string &start)
@@ -65,7 +46,7 @@ std::string replaced(std::string text, const std::string &from, const std::strin
 
 TEST(TestRomGuide, ItsBuildAndRunCommandsGiveTheOutputItShows)
 {
-    const std::string guide = read_file(SOURCE_DIR "/docs/test-rom.md");
+    const std::string guide = read_text_file(SOURCE_DIR "/docs/test-rom.md");
     const std::string build = fenced_block(guide, "sh", "arm-none-eabi-gcc ");
     const std::string run = fenced_block(guide, "sh", "MAKEFLAGS=");
     const std::string tests = fenced_block(guide, "c", "#include \"test.h\"");
