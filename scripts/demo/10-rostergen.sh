@@ -24,7 +24,7 @@ awk '/\[TRAINER_ODA\]/ { show = 1; print previous } show { print } show && /^   
 echo
 echo "== gcc -std=gnu11 -Wall -Werror -fsyntax-only on the fragment in a trainer table"
 gcc -std=gnu11 -Wall -Werror -fsyntax-only -DTRAINER_FRAGMENT="\"$out/trainers.h\"" \
-    tools/rostergen/tests/testdata/c/trainer_table.c
+    examples/c/trainer_table.c
 echo "accepted"
 
 echo

@@ -24,7 +24,7 @@ Outcome compile(const std::string &directory, const std::string &source, const s
     // gcc resolves the #line names against its working folder, so it runs where the
     // source was named, and in the C locale for plain quotes in its messages.
     return run_program({{"/usr/bin/env", "LC_ALL=C", "gcc", "-std=gnu11", "-Wall", "-Werror", "-fsyntax-only",
-                         "-DTRAINER_FRAGMENT=\"" + fragment + "\"", testdata + "/c/trainer_table.c"},
+                         "-DTRAINER_FRAGMENT=\"" + fragment + "\"", examples + "/c/trainer_table.c"},
                         directory});
 }
 

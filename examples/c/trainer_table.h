@@ -1,6 +1,10 @@
-// The game's side of the generated trainer fragment, as far as the fragment uses it:
-// the structures it initializes, the macros it calls and the constants our party
-// sources name. A constant missing here makes gcc fail at the party source's line.
+// The game's side of the trainer fragment that rostergen writes, the header a game starts
+// from: the structures the fragment's designated initializers fill, with their field
+// names; the macros it calls (_() for names, COMPOUND_STRING for nicknames, the IV and EV
+// spreads); the gender flag that shares a byte with the encounter music; the overdrive
+// level every member gets by default; and the constants that our party sources name. A
+// game keeps the structures and macros and declares its own constants; one missing here
+// makes gcc fail at the party source's line.
 #ifndef TRAINER_TABLE_H
 #define TRAINER_TABLE_H
 
@@ -19,8 +23,14 @@ struct StatSpread {
     u8 hp, attack, defense, speed, spAttack, spDefense;
 };
 
-#define TRAINER_PARTY_EVS(hp, atk, def, speed, spatk, spdef) {hp, atk, def, speed, spatk, spdef}
-#define TRAINER_PARTY_IVS(hp, atk, def, speed, spatk, spdef) {hp, atk, def, speed, spatk, spdef}
+#define TRAINER_PARTY_EVS(hp, atk, def, speed, spatk, spdef)                                                 \
+    {                                                                                                        \
+        hp, atk, def, speed, spatk, spdef                                                                    \
+    }
+#define TRAINER_PARTY_IVS(hp, atk, def, speed, spatk, spdef)                                                 \
+    {                                                                                                        \
+        hp, atk, def, speed, spatk, spdef                                                                    \
+    }
 
 #define MAX_OVERDRIVE_LEVEL 10
 #define F_TRAINER_FEMALE (1 << 7)
@@ -413,5 +423,8 @@ enum {
     MOVE_WING_DRAFT,
     MOVE_WYRM_HUFF,
 };
+
+// The table, filled by the fragment in trainer_table.c.
+extern const struct Trainer gTrainers[DIFFICULTY_COUNT][TRAINERS_COUNT];
 
 #endif
