@@ -30,7 +30,7 @@ CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=$(SANITIZE) -DWERROR=
 all: tools
 
 configure:
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTESTS='$(TESTS)' >/dev/null
 
 # What was asked for and no more: the tests take most of the build's time.
 tools: configure

@@ -2,8 +2,9 @@
 #define TEST_H
 
 /* A small test framework for the ROM. TEST(name) defines a test and registers it
-   in the .tests section; the runner (test_runner.c) runs every test whose index
-   modulo gTestRunnerN equals gTestRunnerI and reports each through the debug
+   in the .tests section; the runner (test_runner.c) runs every test, or those whose
+   names begin with the TESTS_PREFIX it was built with, whose index among them modulo
+   gTestRunnerN equals gTestRunnerI, and reports each through the debug
    output. A failed check or assumption ends the test by returning from it, so the
    checks belong in the test function's own body. */
 

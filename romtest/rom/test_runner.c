@@ -13,6 +13,13 @@
 __attribute__((section(".data.runner"), used)) volatile uint8_t gTestRunnerN = 1;
 __attribute__((section(".data.runner"), used)) volatile uint8_t gTestRunnerI = 0;
 
+/* The tests this ROM keeps, fixed when it is built: -DTESTS_PREFIX='"rng"' keeps those
+   whose names begin with rng; absent or empty keeps every test. The runners share the
+   kept tests as if they were the only ones. */
+#ifndef TESTS_PREFIX
+#define TESTS_PREFIX ""
+#endif
+
 extern const struct test __tests_start[];
 extern const struct test __tests_end[];
 
@@ -53,6 +60,14 @@ void test_values_differ(const char *file, int line, const char *check, int actua
     debug_log("    actual %d, expected %d", actual, expected);
 }
 
+static int kept(const char *name)
+{
+    for (const char *prefix = TESTS_PREFIX; *prefix != '\0'; ++prefix, ++name)
+        if (*name != *prefix)
+            return 0;
+    return 1;
+}
+
 static const char *report(void)
 {
     switch (outcome) {
@@ -71,9 +86,11 @@ static const char *report(void)
 int main(void)
 {
     unsigned runners = gTestRunnerN == 0 ? 1 : gTestRunnerN;
-    unsigned slot = 0; /* test index modulo runners, kept without a division */
+    unsigned slot = 0; /* kept test index modulo runners, kept without a division */
     int failures = 0;
     for (const struct test *test = __tests_start; test != __tests_end; ++test) {
+        if (!kept(test->name))
+            continue;
         unsigned mine = slot == gTestRunnerI;
         slot = slot + 1 == runners ? 0 : slot + 1;
         if (!mine)

@@ -1,7 +1,8 @@
 // swarmrun driving the real executor over the real test ROM, in a temporary project
 // root that holds the patch tool: every test runs exactly once, on the runner its
 // index selects and in ROM order within that runner, with its held-back output
-// (addresses named by the symbol table) right after its result, then the summary.
+// (addresses named by the symbol table) right after its result, then the summary. The
+// ROM is built with every test, whatever TESTS keeps in the one a developer runs.
 
 #include "swarm.h"
 
@@ -87,13 +88,8 @@ class RealRun : public testing::TestWithParam<int> {};
 TEST_P(RealRun, EveryTestRunsOnceOnItsRunnerAndTheSummaryCountsThem)
 {
     int runners = GetParam();
-    ProgramRun run = run_swarm(ROM_DIR "/romtest.elf", runners);
-    size_t summary_start = run.out.find("\n\n") + 1;
-    ASSERT_NE(summary_start, 0u) << run.out;
-    EXPECT_EQ(blocks_by_runner(run.out.substr(0, summary_start)), expected_blocks(rom_tests, runners));
-    EXPECT_EQ(run.out.substr(summary_start), summary);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 1);  // the runner with the deliberate failure exits with 1
+    ProgramRun run = run_swarm(ROM_DIR "/romtest_unfiltered.elf", runners);
+    expect_run(run, rom_tests, runners, summary, 1);  // the runner with the deliberate failure exits with 1
 }
 
 INSTANTIATE_TEST_SUITE_P(Runners, RealRun, testing::Values(1, 4, 32));
@@ -129,7 +125,7 @@ std::vector<std::string> sorted_cases(const std::vector<std::string> &report)
 TEST(RealRunInCi, ShardsRunEveryTestOnceAndMergeIntoTheWholeRun)
 {
     ProjectRoot root;
-    const std::string rom = ROM_DIR "/romtest.elf";
+    const std::string rom = ROM_DIR "/romtest_unfiltered.elf";
     ProgramRun whole = run_swarm_in(root, EXECUTOR_BIN, rom, 2, {"SWARMRUN_JUNIT=whole.xml"});
     ASSERT_EQ(whole.status, 1) << whole.err;
     std::vector<std::string> whole_report = read_report(root.path() / "whole.xml");

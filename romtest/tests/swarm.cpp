@@ -101,6 +101,31 @@ Blocks expected_blocks(const std::vector<TestOutcome> &tests, int runners)
     return blocks;
 }
 
+std::string passing_summary(size_t tests)
+{
+    if (tests == 0)
+        return "\nNo tests found.\n\n";
+    std::string count = std::to_string(tests);
+    return "\n- Tests \e[32mPASSED\e[0m:          " + count +
+           "\n- Tests \e[34mTOTAL\e[0m:           " + count + "\n\n";
+}
+
+void expect_run(const ProgramRun &run, const std::vector<TestOutcome> &tests, int runners,
+                const std::string &summary, int status)
+{
+    // The summary begins with an empty line: after the last result, or first of all.
+    size_t summary_start = 0;
+    if (!run.out.starts_with('\n')) {
+        size_t gap = run.out.find("\n\n");
+        ASSERT_NE(gap, std::string::npos) << run.out;
+        summary_start = gap + 1;
+    }
+    EXPECT_EQ(blocks_by_runner(run.out.substr(0, summary_start)), expected_blocks(tests, runners));
+    EXPECT_EQ(run.out.substr(summary_start), summary);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, status);
+}
+
 std::string without_copy_pids(const std::string &text)
 {
     const std::string copy = "/tmp/swarmrun-";

@@ -58,5 +58,14 @@ Blocks blocks_by_runner(const std::string &results);
 // The blocks of `tests` when test i runs on runner i % runners.
 Blocks expected_blocks(const std::vector<TestOutcome> &tests, int runners);
 
+// What swarmrun prints after the results of a run in which `tests` tests passed and none
+// did anything else: "No tests found." when there were none.
+std::string passing_summary(size_t tests);
+
+// Checks a run in which `tests` ran spread over `runners`: each runner's results, then
+// `summary`, nothing on standard error, and `status`.
+void expect_run(const ProgramRun &run, const std::vector<TestOutcome> &tests, int runners,
+                const std::string &summary, int status);
+
 // `text` with each ROM copy's name "/tmp/swarmrun-<pid>" written "/tmp/swarmrun-PID".
 std::string without_copy_pids(const std::string &text);
