@@ -14,3 +14,8 @@ status=0
 (cd "$root" && FAKE_EXECUTOR_PLAN="$plan" MAKEFLAGS=-j4 \
     "$swarmrun" "$swarm/fake_executor" objcopy "$swarm/testrom.elf") || status=$?
 echo "== swarmrun exit status: $status (the highest of the executors')"
+if [ "$status" -eq 0 ]; then
+    echo "   It is 0 although a test failed: the status is the executors', and the stand-in's runners"
+    echo "   exit with 0 whatever their tests report. A real test ROM's runner exits with 1 when one"
+    echo "   of its tests failed, as the emulator demo below shows."
+fi

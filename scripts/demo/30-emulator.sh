@@ -1,29 +1,31 @@
 #!/usr/bin/env bash
 # swarmrun driving the real emulator: the headless executor runs the ARM test ROM
 # in four runners, as the game's build runs its test ROM. The ROM carries one
-# deliberate failure, so swarmrun's exit status 1 is the expected ending.
+# deliberate failure, so swarmrun's exit status 1 is the expected ending, unless
+# TESTS left that test out of the ROM.
 set -euo pipefail
 
 cd "$(dirname "$0")/../.."
-build=$(cd "${BUILD:-build}" && pwd)
+demo=emulator
+rom=romtest.elf
+rom_words="ROM"
+source scripts/emulator-demo.sh
 
-executor=$build/romtest/romtest-executor
-rom=$build/romtest/romtest.elf
-if [ ! -x "$executor" ] || [ ! -f "$rom" ]; then
-    echo "== emulator demo skipped: no executor and ROM in $build/romtest" \
-         "(install libmgba-dev gcc-arm-none-eabi binutils-arm-none-eabi)"
-    exit 0
+# TESTS may leave out the deliberate failure, and with it the status 1.
+expected=1
+reason="the ROM's deliberate failure"
+if [ -n "$tests_prefix" ]; then
+    echo "== TESTS=$tests_prefix: the ROM runs only the tests whose names begin with '$tests_prefix'"
+    if ! kept_tests "$rom" | grep -qx deliberate_failure_names_its_function; then
+        expected=0
+        reason="TESTS leaves out the ROM's deliberate failure"
+    fi
 fi
-
-source scripts/swarmrun-root.sh
-
-# stdbuf preloads its library ahead of the sanitizer runtime of a sanitizer build.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 echo "== swarmrun, 4 runners: the emulator executor on the ARM test ROM (romtest/rom)"
 start=$(date +%s%N)
 status=0
 (cd "$root" && MAKEFLAGS=-j4 "$swarmrun" "$executor" objcopy "$rom") || status=$?
 end=$(date +%s%N)
-echo "== swarmrun exit status: $status (1 expected: the ROM's deliberate failure), $(( (end - start) / 1000000 )) ms"
-[ "$status" -eq 1 ]
+echo "== swarmrun exit status: $status ($expected expected: $reason), $(( (end - start) / 1000000 )) ms"
+[ "$status" -eq "$expected" ]
