@@ -103,7 +103,8 @@ std::set<int> runners_with_results(const std::string &out)
     return runners;
 }
 
-// A bare -j: one runner per processor online, at most 32, and the ROM has 33 tests.
+// A bare -j: one runner per processor online, at most 32, and the ROM has 33 tests, whatever
+// TESTS keeps in the one a developer runs.
 std::set<int> every_processor()
 {
     std::set<int> runners;
@@ -115,7 +116,7 @@ std::set<int> every_processor()
 TEST_F(GameMakefile, CheckRunsOneEmulatorPerJob)
 {
     const std::string executor = "TEST_EXECUTOR=" EXECUTOR_BIN;
-    const std::string rom = "TEST_ROM=" ROM_DIR "/romtest.elf";
+    const std::string rom = "TEST_ROM=" ROM_DIR "/romtest_unfiltered.elf";
     const struct {
         std::vector<std::string> jobs;
         std::set<int> runners;
