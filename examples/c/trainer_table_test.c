@@ -38,7 +38,8 @@ TEST(party_sizes_count_the_member_blocks)
         {"easy TRAINER_STABLE_BOY_BEN", DIFFICULTY_EASY, TRAINER_STABLE_BOY_BEN, 1},
     };
     for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i)
-        EXPECT_EQ_IN(cases[i].label, gTrainers[cases[i].difficulty][cases[i].trainer].partySize, cases[i].size);
+        EXPECT_EQ_IN(cases[i].label, gTrainers[cases[i].difficulty][cases[i].trainer].partySize,
+                     cases[i].size);
 }
 
 // A pool trainer picks its battle party from a larger pool of members.
@@ -119,7 +120,8 @@ TEST(double_battle_flag_set_only_where_asked)
         {"TRAINER_ODA, no Double Battle", TRAINER_ODA, FALSE},
     };
     for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i)
-        EXPECT_EQ_IN(cases[i].label, gTrainers[DIFFICULTY_NORMAL][cases[i].trainer].doubleBattle, cases[i].doubles);
+        EXPECT_EQ_IN(cases[i].label, gTrainers[DIFFICULTY_NORMAL][cases[i].trainer].doubleBattle,
+                     cases[i].doubles);
 }
 
 // A form's name becomes the base species holding the form's item, or a species of its own;
@@ -139,7 +141,8 @@ TEST(form_names_become_a_species_and_a_held_item)
         {"Marsh Gulper (M)", TRAINER_ROOK_KNIGHT, 2, SPECIES_MARSH_GULPER_BULL, ITEM_NONE},
     };
     for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-        const struct TrainerBeast *member = &gTrainers[DIFFICULTY_NORMAL][cases[i].trainer].party[cases[i].member];
+        const struct TrainerBeast *member =
+            &gTrainers[DIFFICULTY_NORMAL][cases[i].trainer].party[cases[i].member];
         EXPECT_EQ_IN(cases[i].label, member->species, cases[i].species);
         EXPECT_EQ_IN(cases[i].label, member->heldItem, cases[i].item);
     }
