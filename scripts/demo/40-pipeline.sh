@@ -51,5 +51,9 @@ echo "== 3. swarmrun: the ROM on the real emulator in 4 runners, from the projec
 echo "\$ MAKEFLAGS=-j4 tools/swarmrun/swarmrun $(relative "$executor") objcopy $(relative "$rom")"
 status=0
 (cd "$root" && MAKEFLAGS=-j4 "$swarmrun" "$executor" objcopy "$rom") || status=$?
-echo "== swarmrun exit status: $status (0 expected: the trainer table's tests pass)"
+reason="the trainer table's tests pass"
+if [ -z "$tests" ]; then
+    reason="no test runs"
+fi
+echo "== swarmrun exit status: $status (0 expected: $reason)"
 [ "$status" -eq 0 ]
