@@ -23,14 +23,10 @@ struct StatSpread {
     u8 hp, attack, defense, speed, spAttack, spDefense;
 };
 
-#define TRAINER_PARTY_EVS(hp, atk, def, speed, spatk, spdef)                                                 \
-    {                                                                                                        \
-        hp, atk, def, speed, spatk, spdef                                                                    \
-    }
-#define TRAINER_PARTY_IVS(hp, atk, def, speed, spatk, spdef)                                                 \
-    {                                                                                                        \
-        hp, atk, def, speed, spatk, spdef                                                                    \
-    }
+// clang-format off
+#define TRAINER_PARTY_EVS(hp, atk, def, speed, spatk, spdef) {hp, atk, def, speed, spatk, spdef}
+#define TRAINER_PARTY_IVS(hp, atk, def, speed, spatk, spdef) {hp, atk, def, speed, spatk, spdef}
+// clang-format on
 
 #define MAX_OVERDRIVE_LEVEL 10
 #define F_TRAINER_FEMALE (1 << 7)

@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -351,6 +352,18 @@ TEST_F(PartyFormatGuide, ItsCSideDeclaresWhatTheFragmentsUse)
     ASSERT_NE(table, "");
     write_file("trainer_table.h", header);
     write_file("trainer_table.c", table);
+
+    // What the guide shows of the header is the header a game starts from: each structure
+    // and macro it shows stands in examples/c/trainer_table.h as written.
+    const std::string game_header = read_file(tool_dir + "/../../examples/c/trainer_table.h");
+    const std::regex declaration(R"(^(struct \w+ \{[^}]*\};|#define .*)$)", std::regex::multiline);
+    std::set<std::string> shown;
+    for (std::sregex_iterator at(header.begin(), header.end(), declaration), end; at != end; ++at) {
+        shown.insert(at->str());
+        EXPECT_NE(game_header.find(at->str()), std::string::npos) << "not in examples/c: " << at->str();
+    }
+    ASSERT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [](const std::string &d) { return d.starts_with("struct TrainerBeast {"); }));
 
     std::set<std::string> fields;
     const std::regex field(R"(^ *\.(\w+) =)", std::regex::multiline);
