@@ -4,7 +4,9 @@
 //
 // swarmrun runs as process 1 of a pid namespace of its own, so that its single runner gets
 // process id 2 and the copy path /tmp/swarmrun-00002; in its mount namespace a folder of the
-// project root stands in for /tmp, so no other run on this machine meets these paths.
+// project root stands in for /tmp, so no other run on this machine meets these paths. The
+// programs and the ROM it runs are copied into that folder's bin/, since the build folder
+// itself may lie in the /tmp that is covered.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -22,13 +24,24 @@ namespace fs = std::filesystem;
 
 const std::string copy_name = "swarmrun-00002";
 
+// The project root's "tmp", the /tmp of the run, with the programs and the ROM in its bin/.
+fs::path private_tmp(const ProjectRoot &root)
+{
+    fs::path tmp = root.path / "tmp";
+    fs::create_directories(tmp / "bin");
+    for (const std::string &file :
+         {std::string(SWARMRUN_BIN), std::string(SYMSET_BIN), harness::executor, harness::rom})
+        fs::copy_file(file, tmp / "bin" / fs::path(file).filename());
+    return tmp;
+}
+
 // Runs the plan with swarmrun as process 1; the project root's "tmp" is its /tmp. The plan is
 // named relative to the project root, since the root itself lies in the /tmp that is covered.
 harness::Result run_as_process_one(const ProjectRoot &root, const std::string &command)
 {
     return harness::run({"/usr/bin/unshare", "--pid", "--fork", "--mount-proc", "/bin/sh", "-c",
                          "mount --bind tmp /tmp && echo 1 >/proc/sys/kernel/ns_last_pid && exec \"$@\"", "sh",
-                         command, harness::executor, "objcopy", harness::rom},
+                         command, "/tmp/bin/fake_executor", "objcopy", "/tmp/bin/testrom.elf"},
                         harness::environment("plan"), root.path);
 }
 
@@ -74,7 +87,7 @@ TEST(CopyPath, WhatStandsAtTheCopyPath)
 {
     {
         ProjectRoot probe;
-        fs::create_directory(probe.path / "tmp");
+        private_tmp(probe);
         harness::Result result = run_as_process_one(probe, "/bin/true");
         if (result.status != 0)
             GTEST_SKIP() << "swarmrun cannot run as process 1 of a pid and mount namespace of its own here: "
@@ -99,20 +112,19 @@ TEST(CopyPath, WhatStandsAtTheCopyPath)
          did_not_run, exists, 2, "file 'theirs' of user 65534"},
     };
     for (const PlantedCase &c : cases) {
-        ProjectRoot root;
-        fs::path tmp = root.path / "tmp";
-        fs::create_directory(tmp);
+        ProjectRoot root("/tmp/bin/symset");
+        fs::path tmp = private_tmp(root);
         std::ofstream(tmp / "victim") << "precious";
         c.plant(tmp / copy_name);
         root.write("plan", one_test);
-        harness::Result result = run_as_process_one(root, SWARMRUN_BIN);
+        harness::Result result = run_as_process_one(root, "/tmp/bin/swarmrun");
         EXPECT_EQ(result.out, c.out) << c.name;
         EXPECT_EQ(result.err, c.err) << c.name;
         EXPECT_EQ(result.status, c.status) << c.name;
         EXPECT_EQ(describe(tmp / copy_name), c.left) << c.name;
         EXPECT_EQ(describe(tmp / "victim"), "file 'precious' of user " + std::to_string(geteuid())) << c.name;
         // No copy left and nothing created through a symlink: only what was planted remains.
-        std::set<std::string> planted = {"victim"};
+        std::set<std::string> planted = {"bin", "victim"};
         if (c.left != "nothing")
             planted.insert(copy_name);
         EXPECT_EQ(entries_of(tmp), planted) << c.name;
