@@ -318,7 +318,7 @@ TEST(CiShard, EveryTestRunsOnceAcrossTheShardsOnGlobalRunners)
         // Shard K's runners are (K - 1) n to K n - 1 of 3 n, printed with the digits of 3 n.
         int total = 3 * runners;
         for (int k = 0; k < tests; k++) {
-            char index[8];
+            char index[16];
             snprintf(index, sizeof index, "%0*d", total > 10 ? 2 : 1, k % total);
             EXPECT_EQ(index_of_test["t" + std::to_string(k)], index) << "t" << k << " of " << runners;
         }
