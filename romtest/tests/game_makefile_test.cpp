@@ -21,11 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What make and swarmrun read from the tests' own environment is taken away: make check
-// runs the tests under make, which exports its own MAKEFLAGS.
-const std::vector<std::string> clean_environment = {
-    "MAKEFLAGS", "MFLAGS", "MAKELEVEL", "MAKE_TERMOUT", "SWARMRUN_JUNIT", "SWARMRUN_SHARD", "NO_COLOR",
-};
+// What make reads from the tests' own environment is taken away too: make check runs the
+// tests under make, which exports its own MAKEFLAGS.
+const std::vector<std::string> make_variables = {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"};
 
 class GameMakefile : public testing::Test {
 protected:
@@ -52,7 +50,8 @@ protected:
     ProgramRun make(std::vector<std::string> arguments, std::vector<std::string> environment = {}) const
     {
         arguments.insert(arguments.begin(), {"/usr/bin/timeout", "120", "make"});
-        environment.insert(environment.begin(), clean_environment.begin(), clean_environment.end());
+        environment.insert(environment.begin(), make_variables.begin(), make_variables.end());
+        environment.insert(environment.begin(), swarmrun_variables.begin(), swarmrun_variables.end());
         return run_program(arguments, environment, root());
     }
 

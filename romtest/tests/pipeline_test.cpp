@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,10 @@ class Pipeline : public testing::TestWithParam<int> {};
 // The ROM keeps the tests that TESTS (TESTS_PREFIX here) named when it was built.
 TEST_P(Pipeline, EveryTrainerTableTestPassesOnTheRealEmulator)
 {
-    std::vector<TestOutcome> kept;
-    for (const std::string &name : table_tests)
-        if (name.starts_with(TESTS_PREFIX))
-            kept.push_back({name, "PASS\n"});
+    std::vector<std::string> names;
+    std::copy_if(table_tests.begin(), table_tests.end(), std::back_inserter(names),
+                 [](const std::string &name) { return name.starts_with(TESTS_PREFIX); });
+    std::vector<TestOutcome> kept = passing(names);
     int runners = GetParam();
     expect_run(run_swarm(ROM_DIR "/trainers.elf", runners), kept, runners, passing_summary(kept.size()), 0);
 }

@@ -46,15 +46,14 @@ std::string executor_wrapper(const ProjectRoot &root, const std::vector<std::str
 
 }  // namespace
 
+const std::vector<std::string> swarmrun_variables = {"MAKE_TERMOUT", "SWARMRUN_JUNIT", "SWARMRUN_SHARD",
+                                                     "NO_COLOR"};
+
 ProgramRun run_swarm_in(const ProjectRoot &root, const std::string &executor, const std::string &rom,
                         int runners, const std::vector<std::string> &environment)
 {
-    std::vector<std::string> all = {"MAKEFLAGS=-j" + std::to_string(runners),
-                                    "MAKE_TERMOUT",
-                                    "SWARMRUN_JUNIT",
-                                    "SWARMRUN_SHARD",
-                                    "NO_COLOR",
-                                    asan_options_for_stdbuf()};
+    std::vector<std::string> all = swarmrun_variables;
+    all.insert(all.end(), {"MAKEFLAGS=-j" + std::to_string(runners), asan_options_for_stdbuf()});
     all.insert(all.end(), environment.begin(), environment.end());
     return run_program({"/usr/bin/timeout", "120", SWARMRUN_BIN, executor, "objcopy", rom}, all, root.path());
 }
@@ -99,6 +98,14 @@ Blocks expected_blocks(const std::vector<TestOutcome> &tests, int runners)
         blocks[runner].push_back(prefix + tests[index].name + ": " + tests[index].shown);
     }
     return blocks;
+}
+
+std::vector<TestOutcome> passing(const std::vector<std::string> &names)
+{
+    std::vector<TestOutcome> tests;
+    for (const std::string &name : names)
+        tests.push_back({name, "PASS\n"});
+    return tests;
 }
 
 std::string passing_summary(size_t tests)

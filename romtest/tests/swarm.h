@@ -30,6 +30,10 @@ private:
 // preloads its library ahead of the sanitizer runtime.
 std::string asan_options_for_stdbuf();
 
+// The variables that change what swarmrun prints or writes besides its command line
+// (MAKE_TERMOUT, SWARMRUN_*, NO_COLOR): never inherited from the tests' own environment.
+extern const std::vector<std::string> swarmrun_variables;
+
 // Runs swarmrun over `rom` with `runners` runners. `executor_options` (such as a
 // frame limit) reach the executor through a wrapper script, since swarmrun's own
 // command line for the executor is fixed. A run that does not end within two minutes
@@ -57,6 +61,9 @@ Blocks blocks_by_runner(const std::string &results);
 
 // The blocks of `tests` when test i runs on runner i % runners.
 Blocks expected_blocks(const std::vector<TestOutcome> &tests, int runners);
+
+// `names` in ROM order, each a test that passes and shows nothing more.
+std::vector<TestOutcome> passing(const std::vector<std::string> &names);
 
 // What swarmrun prints after the results of a run in which `tests` tests passed and none
 // did anything else: "No tests found." when there were none.

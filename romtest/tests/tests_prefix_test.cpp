@@ -11,14 +11,6 @@
 
 namespace {
 
-std::vector<TestOutcome> passing(const std::vector<std::string> &names)
-{
-    std::vector<TestOutcome> tests;
-    for (const std::string &name : names)
-        tests.push_back({name, "PASS\n"});
-    return tests;
-}
-
 TEST(TestsPrefix, KeepsTheTestsWhoseNamesBeginWithItAndSharesThem)
 {
     const struct {
