@@ -1,5 +1,6 @@
 // The cursor moves over raw bytes; a newline starts a new line at column 1 and every
-// other byte, a tab included, is one column. Nothing here allocates or reads past size.
+// other byte, a tab included, is one column. A line ends at a newline, or at a carriage
+// return right before one. Nothing here allocates or reads past size.
 #include "cursor.h"
 
 #include <array>
@@ -107,6 +108,30 @@ void advance_over(Parser *p, int32_t n)
         consume(p);
 }
 
+int32_t find_line_end(const Source *source, int32_t offset)
+{
+    // An empty text may have no buffer at all, and memchr must not be given a null one.
+    const char *bytes = source->buffer;
+    int32_t rest = source->size - offset;
+    const void *newline = rest > 0 ? memchr(bytes + offset, '\n', static_cast<size_t>(rest)) : nullptr;
+    if (!newline)
+        return source->size;
+    int32_t end = static_cast<int32_t>(static_cast<const char *>(newline) - bytes);
+    return end > offset && bytes[end - 1] == '\r' ? end - 1 : end;
+}
+
+void skip_line(Parser *p)
+{
+    advance_in_line(p, find_line_end(p->source, p->offset) - p->offset);
+    match_eol(p);
+}
+
+void skip_byte_order_mark(Parser *p)
+{
+    if (p->offset == 0 && p->source->size >= 3 && memcmp(p->source->buffer, "\xEF\xBB\xBF", 3) == 0)
+        p->offset = 3;
+}
+
 bool match_identifier(Parser *p, Token *t)
 {
     assert(p && t);
@@ -148,11 +173,7 @@ void match_until_eol(Parser *p, Token *t)
     skip_whitespace(p);
     *t = Token{p->source, p->location, p->offset, p->offset};
     const char *bytes = p->source->buffer;
-    // An empty text may have no buffer at all, and memchr must not be given a null one.
-    int32_t rest = p->source->size - p->offset;
-    const void *newline = rest > 0 ? memchr(bytes + p->offset, '\n', static_cast<size_t>(rest)) : nullptr;
-    int32_t stop =
-        newline ? static_cast<int32_t>(static_cast<const char *>(newline) - bytes) : p->source->size;
+    int32_t stop = find_line_end(p->source, p->offset);
     // The run starts after the blanks, so trimming from the line's end stops at its start.
     int32_t end = stop;
     while (end > t->begin && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t'))

@@ -58,6 +58,18 @@ bool match_empty_line(Parser *p);
 // Moves the cursor over the next n bytes, newlines among them counted.
 void advance_over(Parser *p, int32_t n);
 
+// The offset where the line at offset ends: its line end (see line_end_length) or the
+// end of the text.
+int32_t find_line_end(const Source *source, int32_t offset);
+
+// Moves the cursor past the end of its line, to column 1 of the next; on the last line
+// without a line end, to the end of the text.
+void skip_line(Parser *p);
+
+// Steps over a UTF-8 byte-order mark at the start of the text, which some editors write
+// there. The column stays 1: columns count as in the text without it.
+void skip_byte_order_mark(Parser *p);
+
 // The four below run between nearly every two tokens of the text, so they are inline;
 // none of them reads past size.
 
@@ -82,16 +94,30 @@ inline void skip_whitespace(Parser *p)
     p->offset = end;
 }
 
-// Blanks, then a newline; the cursor moves past the newline only when there is one.
+// The length of the line end at offset: 1 for a newline, 2 for a carriage return and a
+// newline (as Windows editors and git's autocrlf write them), 0 for anything else. A
+// carriage return alone is an ordinary byte.
+inline int32_t line_end_length(const Source *source, int32_t offset)
+{
+    const char *bytes = source->buffer;
+    if (offset < source->size && bytes[offset] == '\n')
+        return 1;
+    if (source->size - offset >= 2 && bytes[offset] == '\r' && bytes[offset + 1] == '\n')
+        return 2;
+    return 0;
+}
+
+// Blanks, then a line end; the cursor moves past the line end only when there is one.
 inline bool match_eol(Parser *p)
 {
     const char *bytes = p->source->buffer;
     int32_t i = p->offset;
     while (i < p->source->size && (bytes[i] == ' ' || bytes[i] == '\t'))
         i++;
-    if (i == p->source->size || bytes[i] != '\n')
+    int32_t n = line_end_length(p->source, i);
+    if (n == 0)
         return false;
-    p->offset = i + 1;
+    p->offset = i + n;
     p->location.line = static_cast<int32_t>(static_cast<uint32_t>(p->location.line) + 1u);
     p->location.column = 1;
     return true;

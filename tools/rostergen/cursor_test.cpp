@@ -155,8 +155,19 @@ struct EolCase {
 TEST(MatchEol, TakesBlanksAndOneNewlineButNeverTheEndOfText)
 {
     const EolCase cases[] = {
-        {"\n\n", true, 1}, {" \t\nx", true, 3}, {"abc", false, 0},  {"  ", false, 0},
-        {"", false, 0},    {"\r\n", false, 0},  {" x\n", false, 0},
+        {"\n\n", true, 1},
+        {" \t\nx", true, 3},
+        {"abc", false, 0},
+        {"  ", false, 0},
+        {"", false, 0},
+        {" x\n", false, 0},
+        // A carriage return ends a line only right before a newline.
+        {"\r\n", true, 2},
+        {" \t\r\nx", true, 4},
+        {"\r", false, 0},
+        {"\r\r\n", false, 0},
+        {"\rx\n", false, 0},
+        {"\n\r\n", true, 1},
     };
     for (const EolCase &c : cases) {
         SCOPED_TRACE(c.input);
@@ -179,8 +190,17 @@ struct UntilEolCase {
 TEST(MatchUntilEol, TakesTheRestOfTheLineWithoutSurroundingBlanks)
 {
     const UntilEolCase cases[] = {
-        {"  a b \t\nz", "a b", 3, 7}, {"x\r\n", "x\r", 1, 2}, {"a: /@ b", "a: /@ b", 1, 7},
-        {" \t \n", "", 4, 3},         {"", "", 1, 0},
+        {"  a b \t\nz", "a b", 3, 7},
+        {"a: /@ b", "a: /@ b", 1, 7},
+        {" \t \n", "", 4, 3},
+        {"", "", 1, 0},
+        // The line end "\r\n" stays out of the token; any other carriage return is a byte.
+        {"x\r\n", "x", 1, 1},
+        {"x \t\r\n", "x", 1, 3},
+        {" \r\n", "", 2, 1},
+        {"x\ry\n", "x\ry", 1, 3},
+        {"x\r\r\n", "x\r", 1, 2},
+        {"x\r", "x\r", 1, 2},
     };
     for (const UntilEolCase &c : cases) {
         SCOPED_TRACE(c.input);
@@ -229,6 +249,76 @@ TEST(MatchEmptyLine, AcceptsBlankLinesAndHonoursLineMarkers)
         EXPECT_EQ(match_empty_line(&p), c.ok);
         EXPECT_EQ(p.offset, c.end);
         EXPECT_EQ(p.location.line, c.line);
+    }
+}
+
+struct SkipLineCase {
+    const char *input;
+    int32_t end;
+    Location after;
+};
+
+TEST(SkipLine, PassesTheLineAndItsLineEnd)
+{
+    const SkipLineCase cases[] = {
+        {"abc\ndef", 4, {2, 1}}, {"abc\r\ndef", 5, {2, 1}}, {"a\rb\nc", 4, {2, 1}}, {"\r\n\r\n", 2, {2, 1}},
+        {"# 9\nx", 4, {2, 1}},   {"abc", 3, {1, 4}},        {"abc\r", 4, {1, 5}},   {"", 0, {1, 1}},
+    };
+    for (const SkipLineCase &c : cases) {
+        SCOPED_TRACE(c.input);
+        TestSource text(c.input);
+        Parser p = text.parser();
+        skip_line(&p);
+        EXPECT_EQ(p.offset, c.end);
+        EXPECT_EQ(p.location.line, c.after.line);
+        EXPECT_EQ(p.location.column, c.after.column);
+    }
+}
+
+// Line markers can number a line 2147483647; the lines after it wrap on, as match_eol
+// counts them, in whichever way they are passed.
+TEST(SkipLine, LineNumbersWrapAsTheMatchersCountThem)
+{
+    TestSource text("a\nb\r\nc");
+    Parser p = text.parser();
+    p.location.line = INT32_MAX;
+    Parser eol = p;
+    skip_line(&p);
+    EXPECT_EQ(p.location.line, INT32_MIN);
+    skip_line(&p);
+    EXPECT_EQ(p.location.line, INT32_MIN + 1);
+    Token rest;
+    match_until_eol(&eol, &rest);
+    ASSERT_TRUE(match_eol(&eol));
+    EXPECT_EQ(eol.location.line, INT32_MIN);
+}
+
+struct ByteOrderMarkCase {
+    const char *input;
+    int32_t start;  // offset where the cursor is put
+    int32_t end;    // offset afterwards; the column stays 1
+};
+
+TEST(SkipByteOrderMark, StepsOverTheMarkAtTheStartOnly)
+{
+    const ByteOrderMarkCase cases[] = {
+        {"\xEF\xBB\xBF=== A ===\n", 0, 3},
+        {"\xEF\xBB\xBF", 0, 3},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF", 0, 3},
+        {"\xEF\xBB", 0, 0},
+        {"\xEF\xBBx", 0, 0},
+        {"", 0, 0},
+        {"x\xEF\xBB\xBF", 1, 1},
+    };
+    for (const ByteOrderMarkCase &c : cases) {
+        SCOPED_TRACE(c.input);
+        TestSource text(c.input);
+        Parser p = text.parser();
+        p.offset = c.start;
+        skip_byte_order_mark(&p);
+        EXPECT_EQ(p.offset, c.end);
+        EXPECT_EQ(p.location.line, 1);
+        EXPECT_EQ(p.location.column, 1);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -13,16 +12,8 @@ namespace {
 // line whole.
 void walk_over_line(Parser *walk)
 {
-    if (match_empty_line(walk))
-        return;
-    const Source *source = walk->source;
-    const char *rest = source->buffer + walk->offset;
-    const void *newline = walk->offset < source->size
-                              ? memchr(rest, '\n', static_cast<size_t>(source->size - walk->offset))
-                              : nullptr;
-    walk->offset = newline ? static_cast<int32_t>(static_cast<const char *>(newline) - source->buffer) + 1
-                           : source->size;
-    walk->location = {static_cast<int32_t>(static_cast<uint32_t>(walk->location.line) + 1u), 1};
+    if (!match_empty_line(walk))
+        skip_line(walk);
 }
 
 // Finds the first line that the text numbers as `line`; returns the end of the text when
@@ -36,6 +27,7 @@ int32_t find_line_start(Parser *p, int32_t line)
     LineWalk *last = &p->line_walk;
     bool resume = last->offset > 0 && line > last->highest;
     Parser walk{source, {resume ? last->line : 1, 1}, resume ? last->offset : 0, {0, 0}, nullptr, false};
+    skip_byte_order_mark(&walk);
     int32_t highest = resume ? last->highest : INT32_MIN;
     while (walk.location.line != line) {
         highest = std::max(highest, walk.location.line);
@@ -81,10 +73,7 @@ void show_parse_error(Parser *p)
     fprintf(stderr, "error: %s\n", p->error);
 
     int32_t start = find_line_start(p, at.line);
-    int32_t end = start;
-    while (end < source->size && source->buffer[end] != '\n')
-        end++;
-    int32_t length = end - start;
+    int32_t length = find_line_end(source, start) - start;
 
     // The excerpt is written as bytes: a zero byte in the line must not cut it short.
     fprintf(stderr, "%s:%d: ", source->path, at.line);

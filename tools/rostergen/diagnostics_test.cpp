@@ -121,6 +121,36 @@ TEST(ShowParseError, PrintsHeaderExcerptAndCaret)
          "t.src:1: error: expected '==='\n"
          "t.src:1: abc\n"
          "         ^\n"},
+        {"carriage return and newline end the excerpt",
+         "a\r\n  \r\n# 9 \"x\"\r\n\r\nd\r\n",
+         {10, 2},
+         "t.src:10: error: expected '==='\n"
+         "t.src:10: d\n"
+         "           ^\n"},
+        {"a carriage return elsewhere is shown",
+         "a\rb\r\r\nc\r",
+         {1, 2},
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: a\rb\r\n"
+         "          ^\n"},
+        {"last line ending in a carriage return alone",
+         "a\nb\r",
+         {2, 3},
+         "t.src:2: error: expected '==='\n"
+         "t.src:2: b\r\n"
+         "           ^\n"},
+        {"byte-order mark before the first line",
+         "\xEF\xBB\xBF\tab\n",
+         {1, 3},
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: \tab\n"
+         "         \t ^\n"},
+        {"byte-order mark before a line marker",
+         "\xEF\xBB\xBF# 5\nab\n",
+         {5, 2},
+         "t.src:5: error: expected '==='\n"
+         "t.src:5: ab\n"
+         "          ^\n"},
     };
     for (const DiagnosticCase &c : cases) {
         SCOPED_TRACE(c.what);

@@ -63,7 +63,9 @@ TEST(ParseSection, ReadsTheIdentifierBetweenMarks)
         {"==== A ===\n", false, "", "expected identifier", 4},
         {"===\n", false, "", "expected identifier", 4},
         {"=== A ====\n", false, "", "unexpected character in section", 10},
-        {"=== A === \r\n", false, "", "unexpected character in section", 11},
+        {"=== A === \r\n", true, "A", nullptr, 0},
+        {"=== A ===\r\r\n", false, "", "unexpected character in section", 10},
+        {"=== A ===\r", false, "", "unexpected character in section", 10},
         {"=== A ===", false, "", "unexpected character in section", 10},
         {"== A ==\n", false, "", nullptr, 0},
         {" === A ===\n", false, "", nullptr, 0},
@@ -115,6 +117,11 @@ TEST(ParseAttribute, ReadsKeyAndValueOrTheBareNatureForm)
         {"\tName: A\n", false, "", "", 0, nullptr, 0},
         {"5th: A\n", false, "", "", 0, nullptr, 0},
         {"\n", false, "", "", 0, nullptr, 0},
+        {"Name: Foo \r\n", true, "Name", "Foo", 7, nullptr, 0},
+        {"Name:\r\n", true, "Name", "", 6, nullptr, 0},
+        {"Hardy Nature\r\n", true, "Nature", "Hardy", 1, nullptr, 0},
+        {"Name: Foo\r", false, "", "", 0, "unexpected character in attribute", 11},
+        {"Hardy Nature\r", false, "", "", 0, "expected ':' or 'Nature'", 13},
     };
     for (const AttributeCase &c : cases) {
         SCOPED_TRACE(c.input);
@@ -190,6 +197,9 @@ TEST(ParseCritterHeader, TellsNicknameSpeciesAndGenderApart)
         {"(Foo)\n", false, "", "", "", "", nullptr, 0},
         {"- Tumble\n", true, "-", "- Tumble", "-", "-", nullptr, 0},
         {"", false, "", "", "", "", nullptr, 0},
+        {"Bar (Foo) (F) @ X \r\n", true, "Bar", "Foo", "F", "X", nullptr, 0},
+        {"Foo\r\n", true, "-", "Foo", "-", "-", nullptr, 0},
+        {"Foo\r\r\n", false, "", "", "", "", "unexpected character in Critter header", 4},
     };
     for (const HeaderCase &c : cases) {
         SCOPED_TRACE(c.input);

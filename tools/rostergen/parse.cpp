@@ -88,8 +88,8 @@ static bool parse_pragma(Parser *p, Parsed *parsed)
 }
 
 // Moves the parser by whole lines to the next line that reads completely as a section
-// header, or to the end of the input. Newlines are counted here, so a line marker among
-// the skipped lines renumbers nothing.
+// header, or to the end of the input. Lines are skipped whole, so a line marker among
+// them renumbers nothing.
 static void recover(Parser *p)
 {
     while (p->offset < p->source->size) {
@@ -97,16 +97,7 @@ static void recover(Parser *p)
         Token section;
         if (parse_section(&trial, &section))
             return;
-        const char *bytes = p->source->buffer;
-        while (p->offset < p->source->size && bytes[p->offset] != '\n') {
-            p->offset++;
-            p->location.column++;
-        }
-        if (p->offset < p->source->size) {
-            p->offset++;
-            p->location.line++;
-            p->location.column = 1;
-        }
+        skip_line(p);
     }
 }
 
@@ -131,6 +122,7 @@ void parse(Parser *parser, Parsed *parsed)
 {
     assert(parser && parsed);
     begin_parsed(parser, parsed);
+    skip_byte_order_mark(parser);
     // The trainer array starts at 256 slots and doubles. The member pool's first size is
     // guessed from the text instead (a member takes a few hundred bytes of it), which
     // spares most of its growing and copying; slots never filled are never touched, so

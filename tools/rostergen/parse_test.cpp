@@ -144,6 +144,25 @@ TEST(Parse, ShowsEveryErrorAndRecovers)
          "t.src:7: \n"
          "         ^\n",
          0},
+        // Recovery numbers the lines it passes as the matchers do: past the largest
+        // number, on from the smallest.
+        {"recovery past the largest line number", "# 2147483647\n=== A\nbad",
+         "t.src:2147483647: error: expected '==='\n"
+         "t.src:2147483647: === A\n"
+         "                       ^\n",
+         0},
+        {"trainer after recovery past the largest line number",
+         "# 2147483647\n=== A\n=== B ===\nName: X\n!!\n",
+         "t.src:2147483647: error: expected '==='\n"
+         "t.src:2147483647: === A\n"
+         "                       ^\n"
+         "t.src:-2147483646: error: expected 'Pic' before Critter\n"
+         "t.src:-2147483646: !!\n"
+         "                   ^\n"
+         "t.src:-2147483646: error: expected empty line\n"
+         "t.src:-2147483646: !!\n"
+         "                   ^\n",
+         0},
         {"empty source", "", "", 0},
         {"only empty lines and a final marker", "\n  \n\t\n# 5", "", 0},
     };
