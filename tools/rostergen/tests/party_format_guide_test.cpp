@@ -109,6 +109,15 @@ std::string missing_from(const std::string &output, const std::string &shown)
     return "";
 }
 
+// The file trainers.party of an example.
+std::string source_of(const Example &example)
+{
+    std::string source = example.source.body;
+    if (example.source.info == "party without-final-newline" && source.ends_with('\n'))
+        source.pop_back();
+    return source;
+}
+
 using PartyFormatGuide = TempDirTest;
 
 TEST_F(PartyFormatGuide, EveryExampleGivesWhatTheGuideShows)
@@ -117,10 +126,7 @@ TEST_F(PartyFormatGuide, EveryExampleGivesWhatTheGuideShows)
     ASSERT_FALSE(cases.empty()) << "no examples found in " << guide_path;
     for (const Example &example : cases) {
         SCOPED_TRACE("the example at guide line " + std::to_string(example.source.line));
-        std::string source = example.source.body;
-        if (example.source.info == "party without-final-newline" && source.ends_with('\n'))
-            source.pop_back();
-        write_file("trainers.party", source);
+        write_file("trainers.party", source_of(example));
         std::string output = dir + "/trainers.h";
         std::filesystem::remove(output);
 
@@ -136,6 +142,29 @@ TEST_F(PartyFormatGuide, EveryExampleGivesWhatTheGuideShows)
             EXPECT_EQ(run.err, example.shown.body);
             EXPECT_FALSE(std::filesystem::exists(output));
         }
+    }
+}
+
+// Every example saved as a Windows editor saves it, with a byte-order mark and CR LF line
+// ends, gives the fragment and the messages of the example as the guide shows it.
+TEST_F(PartyFormatGuide, EveryExampleReadsTheSameFromAWindowsEditor)
+{
+    std::vector<Example> cases = examples(fenced_blocks(read_file(guide_path)));
+    ASSERT_FALSE(cases.empty()) << "no examples found in " << guide_path;
+    const std::string output = dir + "/trainers.h";
+    auto compile = [&](const std::string &source) {
+        write_file("trainers.party", source);
+        std::filesystem::remove(output);
+        Outcome run = run_program({{ROSTERGEN_BIN, "-o", "trainers.h", "trainers.party"}, dir});
+        return std::vector<std::string>{std::to_string(run.status), run.out, run.err, read_file(output)};
+    };
+    for (const Example &example : cases) {
+        SCOPED_TRACE("the example at guide line " + std::to_string(example.source.line));
+        std::string source = source_of(example);
+        std::string windows = "\xEF\xBB\xBF";
+        for (char c : source)
+            windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_EQ(compile(windows), compile(source));
     }
 }
 
