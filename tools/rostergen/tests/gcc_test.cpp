@@ -12,9 +12,10 @@ const std::string testdata = TESTDATA_DIR;
 const std::string examples = TESTDATA_DIR "/../../../../examples";
 
 // Writes the fragment of source (named relative to directory, as the build names it) to
-// fragment and compiles it. Options go to rostergen before the source.
+// fragment and compiles it, in the C dialect given ("" for gcc's default). Options go to
+// rostergen before the source.
 Outcome compile(const std::string &directory, const std::string &source, const std::string &fragment,
-                std::vector<std::string> options = {})
+                std::vector<std::string> options = {}, const std::string &dialect = "-std=gnu11")
 {
     std::vector<std::string> rostergen = {ROSTERGEN_BIN, "-o", fragment};
     rostergen.insert(rostergen.end(), options.begin(), options.end());
@@ -23,9 +24,17 @@ Outcome compile(const std::string &directory, const std::string &source, const s
     EXPECT_EQ(written.status, 0) << written.err;
     // gcc resolves the #line names against its working folder, so it runs where the
     // source was named, and in the C locale for plain quotes in its messages.
-    return run_program({{"/usr/bin/env", "LC_ALL=C", "gcc", "-std=gnu11", "-Wall", "-Werror", "-fsyntax-only",
-                         "-DTRAINER_FRAGMENT=\"" + fragment + "\"", examples + "/c/trainer_table.c"},
-                        directory});
+    std::vector<std::string> gcc = {"/usr/bin/env",
+                                    "LC_ALL=C",
+                                    "gcc",
+                                    "-Wall",
+                                    "-Werror",
+                                    "-fsyntax-only",
+                                    "-DTRAINER_FRAGMENT=\"" + fragment + "\"",
+                                    examples + "/c/trainer_table.c"};
+    if (!dialect.empty())
+        gcc.insert(gcc.begin() + 3, dialect);
+    return run_program({gcc, directory});
 }
 
 std::string fragment_for(const std::string &source)
@@ -91,6 +100,35 @@ TEST_F(RostergenGccNames, AnyNameKeepsTheFragmentValid)
         EXPECT_NE(rejected.err.find(c.name + ":7:21: error: 'ITEM_MYSTERY_ORB' undeclared"),
                   std::string::npos)
             << rejected.err;
+    }
+}
+
+// A compiler that reads trigraphs (-std=c99, c11) takes "??/" for a backslash, in the
+// #line literal and at the end of the banner's comment line; gcc's own dialects warn of
+// them instead. A backslash with blanks after it still ends a comment line in one. None
+// of these names may break the fragment or change the name gcc reports.
+TEST_F(RostergenGccNames, TrigraphsAndBackslashesAtTheEndOfANameKeepTheFragmentValid)
+{
+    // "?\?" is how this file writes "??" without holding a trigraph itself.
+    const std::string names[] = {"x?\?/",           "x\\ ",    "x?\?/ ",  "x\\  ",
+                                 "a?\?=b?\?(c?\?-", "x?\?\?/", "?\?/?\?/"};
+    const std::string good = read_file(testdata + "/minimal.party");
+    const std::string bad = read_file(testdata + "/unknown_constant.party");
+    for (const std::string dialect : {"-std=c99", "-std=c11", ""}) {
+        for (const std::string &name : names) {
+            SCOPED_TRACE("-i '" + name + "', gcc " + (dialect.empty() ? "in its default dialect" : dialect));
+            write_file("party.src", good);
+            Outcome accepted = compile(dir, "party.src", dir + "/good.h", {"-i", name}, dialect);
+            EXPECT_EQ(accepted.status, 0) << accepted.err;
+            EXPECT_EQ(accepted.err, "");
+
+            write_file("party.src", bad);
+            Outcome rejected = compile(dir, "party.src", dir + "/bad.h", {"-i", name}, dialect);
+            EXPECT_EQ(rejected.status, 1);
+            EXPECT_NE(rejected.err.find(name + ":7:21: error: 'ITEM_MYSTERY_ORB' undeclared"),
+                      std::string::npos)
+                << rejected.err;
+        }
     }
 }
 
