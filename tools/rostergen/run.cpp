@@ -1,41 +1,23 @@
 #include "run.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "emit.h"
+#include "output_file.h"
 #include "parse.h"
 
 namespace {
 
-// Opens the output: the named file (created or truncated), or a stream of our own on
-// standard output, so that its buffer and its final flush are checked like a file's.
-FILE *open_output(const char *output_path, bool to_stdout)
-{
-    if (!to_stdout)
-        return fopen(output_path, "w");
-    int fd = dup(STDOUT_FILENO);
-    if (fd < 0)
-        return nullptr;
-    FILE *f = fdopen(fd, "w");
-    if (!f)
-        close(fd);
-    return f;
-}
-
 // Writes the fragment; a failed write, flush or close is reported with the system's
-// reason and fails the run, and a partly written output file is removed so that make
-// never takes it as up to date. Special files (/dev/full, a pipe) are never removed.
+// reason and fails the run, and nothing partly written is left in the output's place.
 int write_output(const char *output_path, const Parsed *parsed)
 {
     bool to_stdout = strcmp(output_path, "-") == 0;
     const char *output_name = to_stdout ? "<stdout>" : output_path;
-    FILE *f = open_output(output_path, to_stdout);
-    if (!f) {
+    OutputFile out;
+    if (!open_output(output_path, &out)) {
         if (to_stdout)
             fprintf(stderr, "could not write '%s': %s\n", output_name, strerror(errno));
         else
@@ -44,25 +26,14 @@ int write_output(const char *output_path, const Parsed *parsed)
     }
     // The emitter hands over its output in blocks of its own (see Writer), so a stream
     // buffer would only copy every byte once more before the same write calls.
-    setvbuf(f, nullptr, _IONBF, 0);
+    setvbuf(out.file, nullptr, _IONBF, 0);
 
     errno = 0;
-    fprint_trainers(f, output_name, parsed);
-    int error = 0;
-    if (ferror(f))
-        error = errno != 0 ? errno : EIO;
-    if (fflush(f) != 0 && error == 0)
-        error = errno;
-    struct stat st;
-    bool regular_file = !to_stdout && fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-    if (fclose(f) != 0 && error == 0)
-        error = errno;
+    fprint_trainers(out.file, output_name, parsed);
+    int error = close_output(&out);
     if (error == 0)
         return 0;
-
     fprintf(stderr, "could not write '%s': %s\n", output_name, strerror(error));
-    if (regular_file)
-        unlink(output_path);
     return 1;
 }
 
