@@ -61,7 +61,7 @@ TEST(TestRomGuide, ItsBuildAndRunCommandsGiveTheOutputItShows)
     const fs::path root = game.path();
     fs::create_directories(root / "test/kit");
     for (const std::string &file : kit)
-        fs::copy_file(SOURCE_DIR "/romtest/rom/" + file, root / "test/kit" / file);
+        fs::copy_file(SOURCE_DIR "/romtest/rom/kit/" + file, root / "test/kit" / file);
     fs::create_directories(root / "src");
     fs::copy_file(SOURCE_DIR "/romtest/rom/game/rng.c", root / "src/rng.c");
     fs::copy_file(SOURCE_DIR "/romtest/rom/game/rng.h", root / "src/rng.h");
