@@ -17,6 +17,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ int run(mCore *core, const Options &options, Progress &progress, CpuWatch &watch
 int main(int argc, char **argv)
 {
     Options options;
-    if (!parse_options(argc, argv, options, stderr))
+    if (!parse_options(argc, argv, std::getenv(frame_limit_variable), options, stderr))
         return executor_failed;
 
     mCoreConfig config;

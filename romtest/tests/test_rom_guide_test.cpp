@@ -74,7 +74,8 @@ TEST(TestRomGuide, ItsBuildAndRunCommandsGiveTheOutputItShows)
     ProgramRun built = run_program({"/bin/sh", "-c", build}, {}, root);
     ASSERT_EQ(built.status, 0) << built.err;
 
-    ProgramRun executed = run_program({EXECUTOR_BIN, "-l15", "-Rr0", root / "build/test.elf"});
+    ProgramRun executed =
+        run_program({EXECUTOR_BIN, "-l15", "-Rr0", root / "build/test.elf"}, executor_variables);
     EXPECT_NE(without_addresses(executed.out).find(without_addresses(protocol)), std::string::npos)
         << executed.out;
 
