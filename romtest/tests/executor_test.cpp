@@ -100,12 +100,14 @@ TEST(Executor, TheFrameLimitCountsFromTheLastResult)
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
     }
-    // A test takes more than 4 frames: the first one is stopped as hung.
+    // Each test takes more than 4 frames: each fails as hung, once, and the next one runs.
     ProgramRun run = run_program({executor, "-l15", "-Rr0", "-F", "4", slow_tests}, executor_variables);
-    EXPECT_EQ(count(run.out, "GBA Debug: :Nslow_00\n"), 1u);
+    EXPECT_EQ(count(run.out, "GBA Debug: :Nslow_"), 64u);
+    EXPECT_EQ(count(run.out, "GBA Debug: :Nslow_77\n"), 1u);
+    EXPECT_EQ(count(run.out, "GBA Debug: :FFAIL: hung\n"), 64u);
     EXPECT_EQ(count(run.out, "PASS"), 0u);
-    EXPECT_EQ(run.err, stopped(slow_tests, "hung: no test result or exit within 4 frames"));
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
 }
 
 // A jump through a null pointer lands on the BIOS's reset code, which starts the ROM
