@@ -36,7 +36,7 @@ constexpr int test_failed = 1;
 StopDetails details_of(Stop stop, mCore *core, const CpuWatch &watch, const Progress &progress,
                        const Options &options)
 {
-    StopDetails details = {stop, 0, watch.opcode, watch.thumb, options.frame_limit, {}, {}};
+    StopDetails details = {stop, 0, watch.opcode, watch.thumb, options.frame_limit, {}, {}, 0, 0};
     switch (stop) {
     case Stop::undefined_instruction:
         details.address = watch.address;
@@ -54,6 +54,10 @@ StopDetails details_of(Stop stop, mCore *core, const CpuWatch &watch, const Prog
     case Stop::second_result:
         details.first_result = result_text(progress.test.result);
         details.second_result = result_text(progress.second_result);
+        break;
+    case Stop::runner_lost:
+        details.went_on_at = progress.lost_at;
+        details.next_test = progress.next_test;
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr std::string_view resume_marker = "resume 0x";
+constexpr std::string_view test_marker = "test ";
 
 bool is_result(std::string_view text)
 {
@@ -63,6 +64,23 @@ LineFate note_runner(Progress &progress, std::string_view text)
     return LineFate::shown;
 }
 
+// The next test of the runner's share starts, with its index in the share: any other
+// index than the one that comes next, or than the one the executor restarted the ROM
+// at, shows that the runner lost its place.
+LineFate note_test(Progress &progress, std::string_view digits)
+{
+    uint32_t index = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (error != std::errc() || end != digits.data() + digits.size() || index != progress.next_test) {
+        progress.lost_at = index;
+        return stop_for(progress, Stop::runner_lost);
+    }
+    LineFate fate = end_test(progress);
+    progress.in_test = true;
+    progress.test = {progress.next_test++, "", false};
+    return fate;
+}
+
 LineFate note_marker(Progress &progress, std::string_view text)
 {
     if (text == "exit") {
@@ -77,12 +95,8 @@ LineFate note_marker(Progress &progress, std::string_view text)
         return note_runner(progress, text);
     if (progress.resume_point == 0)
         return LineFate::shown;
-    if (text == "test") {
-        LineFate fate = end_test(progress);
-        progress.in_test = true;
-        progress.test = {progress.next_test++, "", false};
-        return fate;
-    }
+    if (text.starts_with(test_marker))
+        return note_test(progress, text.substr(test_marker.size()));
     if (text == "known failing" && progress.in_test)
         progress.test.known_failing = true;
     return LineFate::shown;

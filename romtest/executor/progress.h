@@ -5,8 +5,9 @@
 // lines sent at debug level 7, which the library passes on as level 0: no log filter
 // ever shows them. The kit's start code sends "start" when it runs and "exit" before it
 // parks in its halt loop, which makes that loop the end of the run. The kit's test
-// runner sends "resume ADDRESS" when it starts (ADDRESS holds its resume point), "test"
-// before each test, and "known failing" when a test is marked so.
+// runner sends "resume ADDRESS" when it starts (ADDRESS holds its resume point), "test
+// INDEX" before each test (its index in the runner's share), and "known failing" when a
+// test is marked so.
 //
 // Once the runner has sent "resume", the ROM is in a test from that test's marker to
 // the next test's or the exit, and whatever stops the ROM in that time is the test's
@@ -45,6 +46,7 @@ struct Progress {
     uint32_t failures = 0;      // the share's failed tests so far, for the runner's exit status
     Stop stop = Stop::none;     // why the ROM must stop, from its output
     std::string second_result;  // the result line that made a stop a second result
+    uint32_t lost_at = 0;       // the index that made a stop the runner's lost place
 };
 
 // Notes one message of the ROM's debug output, as the library logs it.

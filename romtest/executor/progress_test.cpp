@@ -19,7 +19,10 @@ constexpr int line = 3;
 
 const Message start = {marker, "start", LineFate::shown};
 const Message runner = {marker, "resume 0x02000010", LineFate::shown};
-const Message test = {marker, "test", LineFate::released};
+Message test(int index)
+{
+    return {marker, "test " + std::to_string(index), LineFate::released};
+}
 
 Progress after(const std::vector<Message> &messages)
 {
@@ -36,11 +39,11 @@ TEST(Progress, HoldsATestsResultUntilTheNextTestOrTheExit)
     Progress progress = after({
         start,
         runner,
-        test,
+        test(0),
         {line, ":Nfirst", LineFate::shown},
         {line, ":FFAIL", LineFate::held},
         {line, "after the result", LineFate::shown},
-        test,
+        test(1),
         {line, ":PPASS", LineFate::held},
         {marker, "exit", LineFate::released},
     });
@@ -58,16 +61,16 @@ TEST(Progress, AStopWithinATestIsThatTestsFromItsMarkerToTheNext)
         Stop stop;
     } cases[] = {
         {"a second result",
-         {start, runner, test, {line, ":PPASS", LineFate::held}, {line, ":PPASS", LineFate::stopping}},
+         {start, runner, test(0), {line, ":PPASS", LineFate::held}, {line, ":PPASS", LineFate::stopping}},
          Stop::second_result},
         {"the runner again",
-         {start, runner, test, {marker, "resume 0x02000010", LineFate::stopping}},
+         {start, runner, test(0), {marker, "resume 0x02000010", LineFate::stopping}},
          Stop::runner_again},
         {"the start code again",
-         {start, runner, test, {marker, "start", LineFate::stopping}},
+         {start, runner, test(0), {marker, "start", LineFate::stopping}},
          Stop::start_code},
         {"an exit before the result",
-         {start, runner, test, {marker, "exit", LineFate::stopping}},
+         {start, runner, test(0), {marker, "exit", LineFate::stopping}},
          Stop::exit_in_test},
     };
     for (const auto &c : cases) {
@@ -99,20 +102,20 @@ TEST(Progress, WithoutAUsableResumePointNothingIsHeld)
         if (announcement)
             messages.push_back({marker, announcement, LineFate::shown});
         messages.insert(messages.end(), {
-                                            {marker, "test", LineFate::shown},
+                                            {marker, "test 0", LineFate::shown},
                                             {line, ":PPASS", LineFate::shown},
                                             {line, ":PPASS", LineFate::shown},
                                         });
         EXPECT_FALSE(after(messages).in_test);
     }
-    EXPECT_TRUE(after({start, {marker, "resume 0x03007ff4", LineFate::shown}, test}).in_test);
+    EXPECT_TRUE(after({start, {marker, "resume 0x03007ff4", LineFate::shown}, test(0)}).in_test);
 }
 
 TEST(Progress, MarksTheTestInProgressKnownFailing)
 {
-    Progress progress = after({start, runner, test, {marker, "known failing", LineFate::shown}});
+    Progress progress = after({start, runner, test(0), {marker, "known failing", LineFate::shown}});
     EXPECT_TRUE(progress.test.known_failing);
-    progress = after({start, runner, test, {marker, "known failing", LineFate::shown}, test});
+    progress = after({start, runner, test(0), {marker, "known failing", LineFate::shown}, test(1)});
     EXPECT_FALSE(progress.test.known_failing) << "the mark is the test's, not the next one's";
 }
 
@@ -120,7 +123,7 @@ TEST(Progress, MarksTheTestInProgressKnownFailing)
 TEST(Progress, MarkersAreOnlyThoseNoFilterShows)
 {
     Progress progress =
-        after({start, runner, test, {line, "start", LineFate::shown}, {line, "exit", LineFate::shown}});
+        after({start, runner, test(0), {line, "start", LineFate::shown}, {line, "exit", LineFate::shown}});
     EXPECT_TRUE(progress.in_test);
     EXPECT_EQ(progress.stop, Stop::none);
     EXPECT_FALSE(progress.exit_marked);
@@ -128,7 +131,7 @@ TEST(Progress, MarkersAreOnlyThoseNoFilterShows)
 
 TEST(Progress, ARestartGoesOnAfterTheTestInProgress)
 {
-    Progress progress = after({start, runner, test, test, {line, ":PPASS", LineFate::held}, test});
+    Progress progress = after({start, runner, test(0), test(1), {line, ":PPASS", LineFate::held}, test(2)});
     ASSERT_EQ(progress.test.index, 2u);
     note_restart(progress);
     EXPECT_EQ(progress.next_test, 3u);
@@ -136,6 +139,40 @@ TEST(Progress, ARestartGoesOnAfterTheTestInProgress)
     EXPECT_EQ(progress.starts, 0);
     EXPECT_EQ(progress.stop, Stop::none);
     EXPECT_EQ(note_debug_message(progress, marker, "start"), LineFate::shown) << "the restart's own start";
+    EXPECT_EQ(note_debug_message(progress, marker, "resume 0x02000010"), LineFate::shown);
+    EXPECT_EQ(note_debug_message(progress, marker, "test 3"), LineFate::released);
+}
+
+// A runner that went on at another test than the next, as one does whose resume point the
+// start code cleared, has lost its place: whatever test it goes on with, and whether a test
+// is in progress or the executor has just restarted the ROM.
+TEST(Progress, ARunnerThatGoesOnAtAnotherTestHasLostItsPlace)
+{
+    const struct {
+        const char *name;
+        std::vector<Message> messages;
+        bool in_test;
+    } cases[] = {
+        {"the first test again", {start, runner, test(0), {marker, "test 0", LineFate::stopping}}, true},
+        {"a test skipped", {start, runner, test(0), {marker, "test 2", LineFate::stopping}}, true},
+        {"no index", {start, runner, test(0), {marker, "test ", LineFate::stopping}}, true},
+        {"an index beyond 32 bits", {start, runner, {marker, "test 4294967296", LineFate::stopping}}, false},
+        {"not the first test", {start, runner, {marker, "test 1", LineFate::stopping}}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Progress progress = after(c.messages);
+        EXPECT_EQ(progress.stop, Stop::runner_lost);
+        EXPECT_EQ(progress.in_test, c.in_test);
+    }
+    Progress progress = after({start, runner, test(0), test(1)});
+    note_restart(progress);
+    note_debug_message(progress, marker, "start");
+    note_debug_message(progress, marker, "resume 0x02000010");
+    EXPECT_EQ(note_debug_message(progress, marker, "test 0"), LineFate::stopping)
+        << "the restart's first test";
+    EXPECT_EQ(progress.lost_at, 0u);
+    EXPECT_EQ(progress.next_test, 2u);
 }
 
 }  // namespace

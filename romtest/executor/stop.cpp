@@ -31,6 +31,12 @@ void append_code_address(std::string &text, const StopDetails &details)
     append_format(text, "<0x%07x>", details.address | (details.thumb ? 1u : 0u));
 }
 
+void append_runner_lost(std::string &text, const StopDetails &details)
+{
+    append_format(text, "its test runner went on at test %u of its share, not at %u", details.went_on_at,
+                  details.next_test);
+}
+
 }  // namespace
 
 void print_stop_line(FILE *err, const char *program, const char *rom_path, const StopDetails &details)
@@ -49,6 +55,10 @@ void print_stop_line(FILE *err, const char *program, const char *rom_path, const
         break;
     case Stop::hung:
         append_format(reason, "hung: no test result or exit within %u frames", details.frame_limit);
+        break;
+    case Stop::runner_lost:
+        append_runner_lost(reason, details);
+        reason += "; its resume point gTestResume must lie where the start code leaves it alone (.noinit)";
         break;
     // Only a test of the kit's runner can stop for these, and it is reported as failed.
     case Stop::none:
@@ -91,6 +101,10 @@ FailedTest describe_failed_test(const StopDetails &details, bool known_failing)
         what.append(details.first_result);
         what += ")";
         reason = "a second result";
+        break;
+    case Stop::runner_lost:
+        append_runner_lost(what, details);
+        reason = "the test runner lost its place";
         break;
     case Stop::exit_in_test:
         what = "ended the run (exit) before its result";

@@ -15,6 +15,7 @@ enum class Stop {
     entry_point,            // a branch back to the ROM's entry point, as a null call makes
     start_code,             // the start code's marker a second time: a restart by any route
     runner_again,           // the test runner's marker a second time within a test
+    runner_lost,            // the test runner went on at another test than the next
     second_result,          // a test's second result
     exit_in_test,           // the exit marker before the test's result
     hung,                   // the frame limit passed without a result
@@ -28,6 +29,8 @@ struct StopDetails {
     uint32_t frame_limit;  // the limit a hung ROM passed
     std::string_view first_result;  // the result texts around a second result, after their codes
     std::string_view second_result;
+    uint32_t went_on_at;  // the share's test at which the runner went on, when it lost its place
+    uint32_t next_test;   // and the one it was to go on at
 };
 
 // Writes "PROGRAM: ROM: REASON, stopped" to `err`, for a stop outside a test.

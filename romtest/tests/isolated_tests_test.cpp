@@ -176,6 +176,29 @@ TEST(IsolatingExecutor, StopsARomWithoutTheKitsRunnerAsBefore)
     EXPECT_EQ(run.status, 2);
 }
 
+// A game's own linker script that puts .noinit where the start code clears it: after the
+// restart the runner begins its share again, and the executor stops the ROM instead of
+// running the same tests over and over.
+TEST(IsolatingExecutor, StopsARunnerThatLosesItsPlaceAfterTheRestart)
+{
+    const std::string rom = ROM_DIR "/resume_point_cleared.elf";
+    const std::vector<ExpectedTest> tests = {
+        {"a_passes", 7, 'P', {"PASS"}},
+        {"b_crashes",
+         12,
+         'F',
+         {"FAIL: undefined instruction", "about to crash",
+          "undefined Thumb instruction 0xde00 at <undefined_thumb>"}},
+    };
+    ProgramRun run = run_executor({"-l15", "-Rr0", rom});
+    EXPECT_EQ(without_addresses(run.out),
+              without_addresses(protocol_lines("romtest/tests/fixtures/crashing_test.c", tests)));
+    EXPECT_EQ(run.err, executor + ": " + rom +
+                           ": its test runner went on at test 0 of its share, not at 2; its resume point "
+                           "gTestResume must lie where the start code leaves it alone (.noinit), stopped\n");
+    EXPECT_EQ(run.status, 2);
+}
+
 // The ROM: a test that crashes between two that pass.
 TEST(IsolatedRun, ACrashingTestFailsAloneWithWhatItPrinted)
 {

@@ -8,8 +8,8 @@
    hangs or restarts the ROM, it reports that test as failed and starts the ROM again,
    and gTestResume tells the runner which test of its share to go on with. Markers
    (debug_mark, never shown) tell the executor what it needs: "resume ADDRESS" when the
-   runner starts, where gTestResume lies; "test" before each test; "known failing" when
-   a test is marked so. */
+   runner starts, where gTestResume lies; "test INDEX" before each test, with its index
+   in the share; "known failing" when a test is marked so. */
 
 #include "test.h"
 
@@ -113,18 +113,21 @@ int main(void)
     gTestResume.key = 0;
     unsigned runners = gTestRunnerN == 0 ? 1 : gTestRunnerN;
     unsigned slot = 0;  /* kept test index modulo runners, kept without a division */
-    unsigned share = 0; /* index in this runner's share */
+    unsigned share = 0; /* tests of this runner's share so far */
     for (const struct test *test = __tests_start; test != __tests_end; ++test) {
         if (!kept(test->name))
             continue;
         unsigned mine = slot == gTestRunnerI;
         slot = slot + 1 == runners ? 0 : slot + 1;
-        if (!mine || share++ < first)
+        if (!mine)
+            continue;
+        unsigned index = share++;
+        if (index < first)
             continue;
         current_test = test;
         outcome = PASSED;
         known_failing = 0;
-        debug_mark("test");
+        debug_mark("test %d", (int)index);
         debug_log(":N%s", test->name);
         debug_log(":L%s:%d", test->filename, test->line);
         test->function();
