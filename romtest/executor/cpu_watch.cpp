@@ -7,26 +7,18 @@ constexpr uint32_t bios_end = 0x4000;  // the BIOS fills the first 16 KiB of the
 // The library's CPU hooks carry no context of their own; the executor runs one core.
 CpuWatch *watch_of_core = nullptr;
 
-// Ends the CPU's run loop after the instruction that is executing; no further
-// instruction runs before the caller sees the stop.
-void stop_cpu(ARMCore *cpu, WatchStop stop)
-{
-    watch_of_core->stop = stop;
-    cpu->nextEvent = cpu->cycles;
-}
-
 // The hook by which the CPU picks the memory it runs from, called on every write
 // to the program counter.
 void branched(ARMCore *cpu, uint32_t address)
 {
     CpuWatch &watch = *watch_of_core;
     watch.library_set_active_region(cpu, address);
-    if (watch.stop != WatchStop::none || address < bios_end)
+    if (watch.stop != Stop::none || address < bios_end)
         return;
     if (watch.entry == 0) {
         watch.entry = address;
     } else if (address == watch.entry) {
-        stop_cpu(cpu, WatchStop::restarted);
+        stop_watched_cpu(watch, Stop::entry_point);
     }
 }
 
@@ -40,7 +32,7 @@ void hit_illegal(ARMCore *cpu, uint32_t opcode)
     uint32_t width = watch.thumb ? WORD_SIZE_THUMB : WORD_SIZE_ARM;
     watch.address = static_cast<uint32_t>(cpu->gprs[ARM_PC]) - 2 * width;
     watch.opcode = opcode;
-    stop_cpu(cpu, WatchStop::undefined_instruction);
+    stop_watched_cpu(watch, Stop::undefined_instruction);
 }
 
 }  // namespace
@@ -49,15 +41,29 @@ void start_cpu_watch(mCore *core, CpuWatch &watch)
 {
     ARMCore *cpu = static_cast<ARMCore *>(core->cpu);
     watch_of_core = &watch;
+    watch.cpu = cpu;
     watch.library_set_active_region = cpu->memory.setActiveRegion;
     cpu->memory.setActiveRegion = branched;
     cpu->irqh.hitIllegal = hit_illegal;
+}
+
+void stop_watched_cpu(CpuWatch &watch, Stop stop)
+{
+    // No further instruction runs before the caller sees the stop.
+    watch.stop = stop;
+    watch.cpu->nextEvent = watch.cpu->cycles;
+}
+
+void rewatch_after_reset(CpuWatch &watch)
+{
+    watch.stop = Stop::none;
+    watch.entry = 0;
 }
 
 void run_watched_frame(mCore *core, const CpuWatch &watch)
 {
     // Run in slices that each end at the CPU's next event, so that a stop takes effect at once.
     uint32_t frame = core->frameCounter(core);
-    while (watch.stop == WatchStop::none && core->frameCounter(core) == frame)
+    while (watch.stop == Stop::none && core->frameCounter(core) == frame)
         core->runLoop(core);
 }

@@ -1,7 +1,5 @@
 #include "halt.h"
 
-#include <cstdint>
-
 namespace {
 
 constexpr uint32_t cpsr_thumb = 1u << 5;
@@ -10,14 +8,24 @@ constexpr uint32_t thumb_branch_to_self = 0xe7fe;    // b .
 
 }  // namespace
 
-bool at_halt_loop(mCore *core)
+bool read_executing(mCore *core, Executing &executing)
 {
     uint32_t pc = 0;
     uint32_t cpsr = 0;
     if (!core->readRegister(core, "pc", &pc) || !core->readRegister(core, "cpsr", &cpsr))
         return false;
     // The library reports pc one instruction past the one executing.
-    if (cpsr & cpsr_thumb)
-        return core->busRead16(core, pc - 2) == thumb_branch_to_self;
-    return core->busRead32(core, pc - 4) == arm_branch_to_self;
+    executing.thumb = (cpsr & cpsr_thumb) != 0;
+    executing.address = pc - (executing.thumb ? 2 : 4);
+    return true;
+}
+
+bool at_halt_loop(mCore *core)
+{
+    Executing executing;
+    if (!read_executing(core, executing))
+        return false;
+    if (executing.thumb)
+        return core->busRead16(core, executing.address) == thumb_branch_to_self;
+    return core->busRead32(core, executing.address) == arm_branch_to_self;
 }

@@ -18,12 +18,22 @@ bool parse_number(const char *text, long min, long max, long &out)
     return true;
 }
 
+bool parse_frame_limit(const char *text, Options &options)
+{
+    long number = 0;
+    if (!parse_number(text, 1, 0xffffffffL, number))
+        return false;
+    options.frame_limit = static_cast<uint32_t>(number);
+    return true;
+}
+
 }  // namespace
 
-bool parse_options(int argc, char **argv, Options &options, FILE *err)
+bool parse_options(int argc, char **argv, const char *frame_limit_value, Options &options, FILE *err)
 {
     const char *usage = "usage: %s [-l MASK] [-C KEY=VALUE]... [-R REGISTER] [-F FRAMES] ROM\n";
     long number = 0;
+    bool frame_limit_given = false;
     optind = 1;
     opterr = 0;
     for (int opt; (opt = getopt(argc, argv, "l:C:R:F:")) != -1;) {
@@ -49,11 +59,11 @@ bool parse_options(int argc, char **argv, Options &options, FILE *err)
             options.result_register = optarg;
             break;
         case 'F':
-            if (!parse_number(optarg, 1, 0xffffffffL, number)) {
+            if (!parse_frame_limit(optarg, options)) {
                 std::fprintf(err, "%s: -F needs a frame count above 0, not '%s'\n", argv[0], optarg);
                 return false;
             }
-            options.frame_limit = static_cast<uint32_t>(number);
+            frame_limit_given = true;
             break;
         default:
             std::fprintf(err, usage, argv[0]);
@@ -65,5 +75,12 @@ bool parse_options(int argc, char **argv, Options &options, FILE *err)
         return false;
     }
     options.rom_path = argv[optind];
+    if (frame_limit_given || frame_limit_value == nullptr || *frame_limit_value == '\0')
+        return true;
+    if (!parse_frame_limit(frame_limit_value, options)) {
+        std::fprintf(err, "%s: %s needs a frame count above 0, not '%s'\n", argv[0], frame_limit_variable,
+                     frame_limit_value);
+        return false;
+    }
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The executor's command line: the options the test runner passes
-// ("-l15 -ClogLevel.gba.dma=16 -Rr0 ROM") plus a frame limit for hung tests.
+// ("-l15 -ClogLevel.gba.dma=16 -Rr0 ROM") plus a frame limit for hung tests, which
+// can also come from the environment, since the test runner's command line is fixed.
 
 #include <cstdint>
 #include <cstdio>
@@ -21,5 +22,10 @@ struct Options {
     const char *rom_path = nullptr;
 };
 
-// Reads argv into `options`; on an error writes one line to `err` and returns false.
-bool parse_options(int argc, char **argv, Options &options, FILE *err);
+// The variable that sets the frame limit when -F does not.
+constexpr const char *frame_limit_variable = "ROMTEST_FRAME_LIMIT";
+
+// Reads argv into `options`, and `frame_limit_value` (the variable's value, or null when
+// it is not set) unless -F was given; an empty value counts as not set. On an error
+// writes one line to `err` and returns false.
+bool parse_options(int argc, char **argv, const char *frame_limit_value, Options &options, FILE *err);

@@ -1,12 +1,12 @@
 // swarmrun over test ROMs that misbehave, on the real executor: a test that hangs or
-// restarts the ROM is stopped by the executor, named by swarmrun, and fails the run,
-// which still ends promptly; a suite of slow tests passes however it is spread.
+// restarts the ROM fails alone, with its reason, and the tests after it still run; the
+// run ends promptly; a suite of slow tests passes however it is spread.
 
+#include "expected_output.h"
 #include "swarm.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,41 +18,48 @@ const std::vector<std::string> frame_limit = {"-F", "10"};
 
 struct StuckTest {
     const char *rom;
-    const char *name;    // the second of three tests in the ROM
-    const char *reason;  // the executor's line, after "EXECUTOR: ROM: "
+    const char *source;
+    int lines[3];      // where its three tests are defined
+    const char *name;  // the second of them
+    const char *shown;
 };
 
 const StuckTest stuck_tests[] = {
-    {"hung_test.elf", "spins_in_an_empty_loop", "hung: no test result or exit within 10 frames, stopped"},
-    {"restarting_test.elf", "calls_a_null_function_pointer",
-     "restarted at its entry point 0x08000000, stopped"},
+    {"hung_test.elf",
+     "hung_test.c",
+     {6, 11, 17},
+     "spins_in_an_empty_loop",
+     "FAIL: hung\nhung: no result within 10 frames, stopped at <spins_in_an_empty_loop>; ROMTEST_FRAME_LIMIT "
+     "or -F "
+     "sets the limit\n"},
+    {"restarting_test.elf",
+     "restarting_test.c",
+     {8, 13, 18},
+     "calls_a_null_function_pointer",
+     "FAIL: restarted the ROM\nrestarted the ROM at its entry point 0x08000000\n"},
 };
 
 class StuckRun : public testing::TestWithParam<int> {};
 
-TEST_P(StuckRun, TheStuckTestIsNamedAndFailsTheRun)
+TEST_P(StuckRun, TheStuckTestFailsAloneAndTheOthersRun)
 {
     int runners = GetParam();
     for (const StuckTest &stuck : stuck_tests) {
         SCOPED_TRACE(stuck.rom);
         ProgramRun run = run_swarm(ROM_DIR "/" + std::string(stuck.rom), runners, frame_limit);
         ASSERT_NE(run.status, 124) << "swarmrun did not end";
-        // The stuck test's runner runs nothing after it; the other runners finish.
-        int stuck_runner = 1 % runners;
+        std::string source = std::string("romtest/tests/fixtures/") + stuck.source;
         std::vector<TestOutcome> tests = {
             {"passes_first", "PASS\n"},
-            {stuck.name, ""},
-            {"passes_last", 2 % runners == stuck_runner ? "" : "PASS\n"},
+            {stuck.name, stuck.shown},
+            {"passes_last", "PASS\n"},
         };
-        size_t summary_start = run.out.find("\n\n") + 1;
-        ASSERT_NE(summary_start, 0u) << run.out;
-        EXPECT_EQ(blocks_by_runner(run.out.substr(0, summary_start)), expected_blocks(tests, runners));
-        char named[128];
-        std::snprintf(named, sizeof named, "runner %d exited with status 2 during test '%s'\n", stuck_runner,
-                      stuck.name);
-        EXPECT_EQ(without_copy_pids(run.err),
-                  EXECUTOR_BIN ": /tmp/swarmrun-PID: " + std::string(stuck.reason) + "\n" + named);
-        EXPECT_EQ(run.status, 2);
+        std::vector<CountedTest> counted = {
+            {"passes_first", source + ":" + std::to_string(stuck.lines[0]), 'P'},
+            {stuck.name, source + ":" + std::to_string(stuck.lines[1]), 'F'},
+            {"passes_last", source + ":" + std::to_string(stuck.lines[2]), 'P'},
+        };
+        expect_run(run, tests, runners, expected_summary(counted, runners), 1);
     }
 }
 

@@ -4,6 +4,7 @@
 // (addresses named by the symbol table) right after its result, then the summary. The
 // ROM is built with every test, whatever TESTS keeps in the one a developer runs.
 
+#include "junit_report.h"
 #include "swarm.h"
 
 #include <gtest/gtest.h>
@@ -93,20 +94,6 @@ TEST_P(RealRun, EveryTestRunsOnceOnItsRunnerAndTheSummaryCountsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runners, RealRun, testing::Values(1, 4, 32));
-
-// A report read as CI reads it (xmllint, junitparser): its counts line, then its suites and cases.
-std::vector<std::string> read_report(const std::string &path)
-{
-    ProgramRun read = run_program({"/usr/bin/python3", READ_REPORT, path});
-    EXPECT_EQ(read.status, 0) << path << ": " << read.err;
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < read.out.size();) {
-        size_t end = read.out.find('\n', start);
-        lines.push_back(read.out.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 // The case lines of a report, in name order: shards and runners deliver them in their own order.
 std::vector<std::string> sorted_cases(const std::vector<std::string> &report)

@@ -46,8 +46,9 @@ std::string executor_wrapper(const ProjectRoot &root, const std::vector<std::str
 
 }  // namespace
 
+const std::vector<std::string> executor_variables = {"ROMTEST_FRAME_LIMIT"};
 const std::vector<std::string> swarmrun_variables = {"MAKE_TERMOUT", "SWARMRUN_JUNIT", "SWARMRUN_SHARD",
-                                                     "NO_COLOR"};
+                                                     "NO_COLOR", "ROMTEST_FRAME_LIMIT"};
 
 ProgramRun run_swarm_in(const ProjectRoot &root, const std::string &executor, const std::string &rom,
                         int runners, const std::vector<std::string> &environment)

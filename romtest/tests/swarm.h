@@ -30,8 +30,11 @@ private:
 // preloads its library ahead of the sanitizer runtime.
 std::string asan_options_for_stdbuf();
 
-// The variables that change what swarmrun prints or writes besides its command line
-// (MAKE_TERMOUT, SWARMRUN_*, NO_COLOR): never inherited from the tests' own environment.
+// The variables that change what the executor does besides its command line (its frame
+// limit), and those that change what swarmrun prints or writes (MAKE_TERMOUT, SWARMRUN_*,
+// NO_COLOR, and the executor's, which reach it through swarmrun): never inherited from
+// the tests' own environment.
+extern const std::vector<std::string> executor_variables;
 extern const std::vector<std::string> swarmrun_variables;
 
 // Runs swarmrun over `rom` with `runners` runners. `executor_options` (such as a

@@ -6,4 +6,8 @@
    width (%07x); a line longer than 255 bytes is cut. */
 void debug_log(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+/* The same at debug level 7, which no log filter shows: a marker that tells the executor
+   how the run goes, never part of the output. */
+void debug_mark(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 #endif

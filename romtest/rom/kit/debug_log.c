@@ -9,7 +9,8 @@
 
 #define DEBUG_ENABLE_REQUEST 0xc0de
 #define DEBUG_SEND 0x100
-#define DEBUG_LEVEL_INFO 3 /* passes the executor's usual log mask (-l15) */
+#define DEBUG_LEVEL_INFO 3   /* passes the executor's usual log mask (-l15) */
+#define DEBUG_LEVEL_MARKER 7 /* passed on as a level that no log filter shows */
 #define LINE_MAX 255
 
 struct line {
@@ -37,21 +38,19 @@ static void put_number(struct line *line, uint32_t value, unsigned base, int wid
         put_char(line, digits[--n]);
 }
 
-static void send(const struct line *line)
+static void send(const struct line *line, uint16_t level)
 {
     /* Enabling is idempotent; doing it per line keeps the first log call self-contained. */
     REG_DEBUG_ENABLE = DEBUG_ENABLE_REQUEST;
     for (int i = 0; i < line->length; ++i)
         REG_DEBUG_STRING[i] = line->text[i];
     REG_DEBUG_STRING[line->length] = '\0';
-    REG_DEBUG_FLAGS = DEBUG_LEVEL_INFO | DEBUG_SEND;
+    REG_DEBUG_FLAGS = level | DEBUG_SEND;
 }
 
-void debug_log(const char *format, ...)
+static void send_formatted(uint16_t level, const char *format, va_list args)
 {
     struct line line = {.length = 0};
-    va_list args;
-    va_start(args, format);
     for (const char *p = format; *p != '\0'; ++p) {
         if (*p != '%') {
             put_char(&line, *p);
@@ -92,6 +91,21 @@ void debug_log(const char *format, ...)
             break;
         }
     }
+    send(&line, level);
+}
+
+void debug_log(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    send_formatted(DEBUG_LEVEL_INFO, format, args);
     va_end(args);
-    send(&line);
+}
+
+void debug_mark(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    send_formatted(DEBUG_LEVEL_MARKER, format, args);
+    va_end(args);
 }

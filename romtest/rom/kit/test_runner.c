@@ -2,7 +2,14 @@
    output: ":N" the test's name, ":L" its file and line, then one result line, a
    colon, a code and a short text (P pass, F fail, K known failing, U known failing
    but passed, T to do, A assumption failed). Ordinary output lines never begin
-   with a colon. */
+   with a colon.
+
+   The executor keeps one test from taking the others with it: when a test crashes,
+   hangs or restarts the ROM, it reports that test as failed and starts the ROM again,
+   and gTestResume tells the runner which test of its share to go on with. Markers
+   (debug_mark, never shown) tell the executor what it needs: "resume ADDRESS" when the
+   runner starts, where gTestResume lies; "test INDEX" before each test, with its index
+   in the share; "known failing" when a test is marked so. */
 
 #include "test.h"
 
@@ -12,6 +19,16 @@
    the ELF file holds their bytes. */
 __attribute__((section(".data.runner"), used)) volatile uint8_t gTestRunnerN = 1;
 __attribute__((section(".data.runner"), used)) volatile uint8_t gTestRunnerI = 0;
+
+/* Written by the executor alone, after it reset the ROM, in work RAM that the start
+   code neither loads nor clears. */
+#define RESUME_KEY 0x72736d65u
+struct resume {
+    uint32_t key;      /* RESUME_KEY: the executor restarted the ROM after a test */
+    uint32_t next;     /* the index in this runner's share of the test to go on with */
+    uint32_t failures; /* failed tests of the share before that one */
+};
+__attribute__((section(".noinit"), used)) volatile struct resume gTestResume;
 
 /* The tests this ROM keeps, fixed when it is built: -DTESTS_PREFIX='"rng"' keeps those
    whose names begin with rng; absent or empty keeps every test. The runners share the
@@ -34,6 +51,7 @@ static int known_failing;
 void test_mark_known_failing(void)
 {
     known_failing = 1;
+    debug_mark("known failing");
 }
 
 void test_mark_to_do(void)
@@ -85,9 +103,17 @@ static const char *report(void)
 
 int main(void)
 {
+    debug_mark("resume 0x%08x", (unsigned)(uintptr_t)&gTestResume);
+    unsigned first = 0; /* the share's tests before it ran before the executor's restart */
+    unsigned failures = 0;
+    if (gTestResume.key == RESUME_KEY) {
+        first = gTestResume.next;
+        failures = gTestResume.failures;
+    }
+    gTestResume.key = 0;
     unsigned runners = gTestRunnerN == 0 ? 1 : gTestRunnerN;
-    unsigned slot = 0; /* kept test index modulo runners, kept without a division */
-    int failures = 0;
+    unsigned slot = 0;  /* kept test index modulo runners, kept without a division */
+    unsigned share = 0; /* tests of this runner's share so far */
     for (const struct test *test = __tests_start; test != __tests_end; ++test) {
         if (!kept(test->name))
             continue;
@@ -95,9 +121,13 @@ int main(void)
         slot = slot + 1 == runners ? 0 : slot + 1;
         if (!mine)
             continue;
+        unsigned index = share++;
+        if (index < first)
+            continue;
         current_test = test;
         outcome = PASSED;
         known_failing = 0;
+        debug_mark("test %d", (int)index);
         debug_log(":N%s", test->name);
         debug_log(":L%s:%d", test->filename, test->line);
         test->function();

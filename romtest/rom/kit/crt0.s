@@ -1,8 +1,10 @@
-@ Start-up of the test ROM: cartridge header, CPU mode and stack, data copy, bss
-@ clear, then main. The exit call sends the end-of-run marker, the debug line
-@ "exit" at level 7 (no log filter shows it), and parks the CPU in a branch to
-@ itself; the executor takes the two together as the end of the run, with the exit
-@ status in r0. A branch to itself alone is a hung test, not an exit.
+@ Start-up of the test ROM: cartridge header, start-of-run marker, CPU mode and stack,
+@ data copy, bss clear, then main. The exit call sends the end-of-run marker and parks
+@ the CPU in a branch to itself; the executor takes the two together as the end of the
+@ run, with the exit status in r0. A branch to itself alone is a hung test, not an exit.
+@ Markers are debug lines at level 7, which no log filter shows: "start" tells the
+@ executor that the start code runs, so that it sees a restart by any route into it
+@ (the entry point, the code after the header, the ROM's mirrors); "exit" ends the run.
 
     .section .crt0, "ax"
     .arm
@@ -16,6 +18,8 @@ _start:
     .org    0xc0
 
 start:
+    adr     r2, .Lstart_marker
+    bl      mark
     mov     r0, #0xdf           @ system mode, interrupts off
     msr     cpsr_c, r0
     ldr     sp, =__stack_top
@@ -43,20 +47,28 @@ start:
     .global exit
     .type   exit, %function
 exit:
-    ldr     r1, =0x04fff780     @ debug output enable
-    ldr     r2, =0xc0de
-    strh    r2, [r1]
-    ldr     r1, =0x04fff600     @ debug output line
     adr     r2, .Lexit_marker
+    bl      mark
+    b       .                   @ the halt loop
+    .size   exit, . - exit
+
+@ Sends the text at r2 as a marker; uses r1 to r3 only, so that r0 and the stack are
+@ left as they are.
+mark:
+    ldr     r1, =0x04fff780     @ debug output enable
+    ldr     r3, =0xc0de
+    strh    r3, [r1]
+    ldr     r1, =0x04fff600     @ debug output line
 3:  ldrb    r3, [r2], #1
     strb    r3, [r1], #1
     cmp     r3, #0
     bne     3b
     ldr     r1, =0x04fff700     @ debug output flags: send, level 7
-    ldr     r2, =0x107
-    strh    r2, [r1]
-    b       .                   @ the halt loop
-    .size   exit, . - exit
+    ldr     r3, =0x107
+    strh    r3, [r1]
+    bx      lr
 
+.Lstart_marker:
+    .asciz  "start"
 .Lexit_marker:
     .asciz  "exit"
