@@ -45,17 +45,16 @@ FILE *fuzz_discarding_stream()
 
 int fuzz_build_symbol_table(const uint8_t *data, size_t size)
 {
-    build_symbol_table(data, size);
+    SymbolTable table = build_symbol_table(data, size);
     // Reading every name proves it ends inside the image; the search must find every start.
     volatile size_t name_bytes = 0;
-    for (size_t i = 0; i < symbol_table.count; ++i) {
-        const Symbol &symbol = symbol_table.symbols[i];
+    for (size_t i = 0; i < table.count; ++i) {
+        const Symbol &symbol = table.symbols[i];
         name_bytes = name_bytes + strlen(symbol.name);
-        if (!lookup_address(symbol.address))
+        if (!lookup_address(table, symbol.address))
             abort();
     }
-    free(symbol_table.symbols);
-    symbol_table = {};
+    free(table.symbols);
     return 0;
 }
 
@@ -65,11 +64,9 @@ int fuzz_fprint_buffer(const uint8_t *data, size_t size)
         {"gWorkRam", 0x2000000, 0x10}, {"gIwram", 0x3000000, 0x8000}, {"gOam", 0x7000000, 4},
         {"Start", 0x8000000, 0x100},   {"Overlap", 0x8000080, 0x100}, {"Last", 0xffffff00, 0x100},
     };
-    SymbolTable saved = symbol_table;
-    symbol_table = {symbols, sizeof symbols / sizeof symbols[0]};
     static FILE *sink = fuzz_discarding_stream();
-    fprint_buffer(sink, reinterpret_cast<const char *>(data), size);
-    symbol_table = saved;
+    fprint_buffer(sink, {symbols, sizeof symbols / sizeof symbols[0]}, reinterpret_cast<const char *>(data),
+                  size);
     return 0;
 }
 

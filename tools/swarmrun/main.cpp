@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     no_color = choose_no_color(getenv("NO_COLOR"));
     set_stdout_buffering(terminal_mode);
     load_rom(argv[3]);
-    build_symbol_table(rom_image, rom_size);
+    symbol_table = build_symbol_table(rom_image, rom_size);
     nrunners = count_runners(getenv("MAKEFLAGS"), sysconf(_SC_NPROCESSORS_ONLN));
     shard = choose_shard(getenv("SWARMRUN_SHARD"), nrunners);
     runners_digits = count_digits(total_runners(shard, nrunners));

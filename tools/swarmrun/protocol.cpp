@@ -74,7 +74,7 @@ void report_result(int index, Runner &runner, char code, const char *payload, si
     append_result_prefix(index, runner.test_name);
     append(result_text, payload, size);
     size_t output_start = result_text.size;
-    append_named(result_text, runner.output_buffer, runner.output_buffer_size);
+    append_named(result_text, symbol_table, runner.output_buffer, runner.output_buffer_size);
     report_test_result(runner, code, {payload, size - 1},
                        {result_text.data + output_start, result_text.size - output_start});
     fprint_text(stdout, result_text);

@@ -220,7 +220,7 @@ TEST_F(ProtocolTest, HeldOutputHasItsAddressesNamed)
 {
     std::ifstream file(TESTROM_ELF, std::ios::binary);
     std::vector<uint8_t> rom(std::istreambuf_iterator<char>(file), {});
-    build_symbol_table(rom.data(), rom.size());
+    symbol_table = build_symbol_table(rom.data(), rom.size());
     EXPECT_EQ(printed(*runner, "GBA: at <0x8000120>\nplain <0x8000120>\nGBA Debug: :F<0x8000120>\n"),
               "plain <0x8000120>\n[03] WAITING...: <0x8000120>\nat <TestFunc+0x20>\n");
     free(symbol_table.symbols);
@@ -250,7 +250,7 @@ TEST_F(ProtocolTest, ALongResultIsShownWhole)
 {
     std::ifstream file(TESTROM_ELF, std::ios::binary);
     std::vector<uint8_t> rom(std::istreambuf_iterator<char>(file), {});
-    build_symbol_table(rom.data(), rom.size());
+    symbol_table = build_symbol_table(rom.data(), rom.size());
     std::string log, shown;
     for (int i = 0; i < 1000; ++i) {
         log += "GBA: call " + std::to_string(i) + " at <0x8000120>\n";

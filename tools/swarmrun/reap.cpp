@@ -19,7 +19,7 @@
 static void print_summary(const Totals &totals)
 {
     if (!no_color) {
-        fprint_summary(stdout, totals);
+        fprint_summary(stdout, totals, symbol_table);
         return;
     }
     char *text = nullptr;
@@ -27,7 +27,7 @@ static void print_summary(const Totals &totals)
     FILE *memory = open_memstream(&text, &size);
     if (!memory)
         die("open_memstream summary failed");
-    fprint_summary(memory, totals);
+    fprint_summary(memory, totals, symbol_table);
     if (fclose(memory) != 0)
         die("close summary failed");
     fwrite(text, 1, remove_sgr(text, size), stdout);

@@ -34,7 +34,7 @@ std::string summary_of(std::initializer_list<const Runner *> runners)
     char *text;
     size_t size;
     FILE *out = open_memstream(&text, &size);
-    fprint_summary(out, totals);
+    fprint_summary(out, totals, {});
     fclose(out);
     std::string summary(text, size);
     free(text);
