@@ -13,7 +13,7 @@ static void merge(MergedList &merged, int32_t tally, const TestList &list)
     }
 }
 
-void add_to_totals(Totals &totals, const Runner &runner)
+void add_to_totals(Totals &totals, const RunnerTallies &runner)
 {
     totals.passed += runner.passed;
     totals.known_failing += runner.known_failing;

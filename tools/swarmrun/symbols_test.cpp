@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,9 +221,27 @@ TEST_F(SymbolsTest, FilterNamesAddressesOfTheLinkedRom)
         EXPECT_EQ(filtered(table, c.input), c.output) << c.input;
 }
 
+Image noise(size_t size, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    Image data(size);
+    for (uint8_t &byte : data)
+        byte = uint8_t(generator());
+    return data;
+}
+
 TEST_F(SymbolsTest, WithoutSymbolsTheFilterWritesTheTextUnchanged)
 {
     EXPECT_EQ(filtered(table, "<0x8000100> <0x2040010>\n"), "<0x8000100> <0x2040010>\n");
+    // Fragments of the pattern, and bytes of every value.
+    Image bytes = noise(4096, 1);
+    for (const std::string &text : {std::string(), std::string("<0x"), std::string("<0x8000080>"),
+                                    std::string("<0xfffff00> <0x-000001> <0x  0x10> <0x7fffffff"),
+                                    std::string("<0x8000\0"
+                                                "00>",
+                                                11),
+                                    std::string(4000, '<'), std::string(bytes.begin(), bytes.end())})
+        EXPECT_EQ(filtered(table, text), text) << text;
 }
 
 TEST_F(SymbolsTest, SkipRulesAndTheThumbBit)
@@ -349,6 +368,29 @@ TEST_F(SymbolsTest, EveryTruncationOfTheRomGivesTheEmptyTable)
         Image cut(rom.begin(), rom.begin() + ptrdiff_t(size));
         table = build_symbol_table(cut.data(), cut.size());
         ASSERT_EQ(table.count, 0u) << size;
+    }
+}
+
+// Section headers of random bytes behind a valid magic are read inside the image, which the
+// sanitizer build checks byte by byte; whatever table comes of them, every name ends inside the
+// image and every symbol is found at its own address.
+TEST_F(SymbolsTest, RandomHeadersBehindTheMagicAreReadInsideTheImage)
+{
+    for (unsigned seed = 0; seed < 50; ++seed) {
+        Image image = noise(4096, seed);
+        std::copy(rom.begin(), rom.begin() + 4, image.begin());
+        table = build_symbol_table(image.data(), image.size());
+        for (size_t i = 0; i < table.count; ++i) {
+            const Symbol &symbol = table.symbols[i];
+            const char *name = symbol.name;
+            ASSERT_TRUE(name >= reinterpret_cast<const char *>(image.data()) &&
+                        memchr(name, '\0',
+                               size_t(reinterpret_cast<const char *>(image.data()) + image.size() - name)))
+                << seed;
+            EXPECT_NE(lookup_address(table, symbol.address), nullptr) << seed;
+        }
+        free(table.symbols);
+        table = {};
     }
 }
 
