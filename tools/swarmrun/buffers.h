@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 // The first capacity of every buffer.
 constexpr size_t initial_buffer_capacity = 4096;
@@ -12,6 +14,22 @@ constexpr size_t initial_buffer_capacity = 4096;
 // buffer gets initial_buffer_capacity), or becomes needed when that is not enough. A failed
 // allocation is fatal, with perror(failure).
 void reserve(char **buffer, size_t *capacity, size_t needed, const char *failure);
+
+// A block from malloc that is freed when the scope that holds it is left, an early end of the
+// run included.
+struct FreeBlock {
+    void operator()(void *block) const
+    {
+        free(block);
+    }
+};
+template <typename T> using MallocBlock = std::unique_ptr<T[], FreeBlock>;
+
+// A byte range of text that is not ours: valid only during the call it is passed to.
+struct Slice {
+    const char *data;
+    size_t size;
+};
 
 // Text composed in memory before it is written in one call. Emptied by setting size to 0;
 // the memory is kept for the next text.

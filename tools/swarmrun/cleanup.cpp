@@ -11,17 +11,15 @@
 
 #include "fatal.h"
 #include "rom_copy.h"
-#include "signals.h"
-#include "state.h"
+#include "settings.h"
 
-void register_cleanup()
+void prepare_cleanup(Signals &signals)
 {
-    atexit(unlink_roms);
     // An executor's child whose parent died comes to swarmrun instead of init: its end wakes
     // the clean-up's wait, and the clean-up can reap it.
     if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
         die("prctl PR_SET_CHILD_SUBREAPER failed");
-    catch_ending_signals();
+    catch_ending_signals(signals);
 }
 
 // Reaps what has ended in the groups and keeps the groups that still hold a process; returns
@@ -38,18 +36,18 @@ static size_t reap_groups(pid_t *groups, size_t count)
     return left;
 }
 
-static void end_runners()
+static void end_runners(const RunnerProcess *processes, uint32_t runners, const Signals &signals)
 {
     // A runner's process group has the id of the runner's own process.
     pid_t groups[max_runners];
     size_t count = 0;
-    for (uint32_t i = 0; i < nrunners; i++)
-        if (runners[i].pid > 0) {
-            groups[count++] = runners[i].pid;
-            kill(-runners[i].pid, SIGTERM);
+    for (uint32_t i = 0; i < runners; i++)
+        if (processes[i].pid > 0) {
+            groups[count++] = processes[i].pid;
+            kill(-processes[i].pid, SIGTERM);
         }
     timespec deadline = deadline_after(grace_ms);
-    while ((count = reap_groups(groups, count)) > 0 && wait_for_child_until(deadline)) {
+    while ((count = reap_groups(groups, count)) > 0 && wait_for_child_until(signals, deadline)) {
     }
     for (size_t k = 0; k < count; k++)
         kill(-groups[k], SIGKILL);
@@ -58,13 +56,13 @@ static void end_runners()
         }
 }
 
-void unlink_roms()
+void clean_up(const RunnerProcess *processes, uint32_t count, const Signals &signals)
 {
-    end_runners();
+    end_runners(processes, count, signals);
     // Whatever else may stand at a runner's path (a symlink, a directory, another user's file,
     // as when the runner could not create its copy) is not this run's to remove.
-    for (uint32_t i = 0; i < nrunners; i++) {
-        const char *path = runners[i].rom_path;
+    for (uint32_t i = 0; i < count; i++) {
+        const char *path = processes[i].rom_path;
         if (path[0] != '\0' && is_own_regular_file(path) && unlink(path) != 0)
             perror("unlink rom_path failed");
     }

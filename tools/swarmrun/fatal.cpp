@@ -3,11 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 void end_run_early()
 {
-    exit(2);
+    throw RunEnded{};
 }
 
 void die(const char *what)

@@ -1,38 +1,57 @@
 // swarmrun: runs the test ROM in parallel emulator processes and sums up their results.
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "cleanup.h"
-#include "no_color.h"
+#include "fatal.h"
 #include "output.h"
 #include "poll_loop.h"
 #include "reap.h"
-#include "run_report.h"
+#include "run.h"
 #include "runners.h"
+#include "signals.h"
 #include "startup.h"
-#include "state.h"
-#include "symbols.h"
+
+// The runners started, watched and reaped; returns the exit status. However the run ends, the
+// runners still at work are ended and the ROM copies removed.
+static int run_tests(const Settings &settings, Signals &signals)
+{
+    Run run(settings);
+    try {
+        prepare_run(run, settings);
+    } catch (const RunEnded &) {
+        // No runner started: nothing to end.
+        return run_ended_status;
+    }
+
+    int exit_status = run_ended_status;
+    try {
+        prepare_cleanup(signals);
+        start_run_report(run);
+        start_runners(run.processes, settings, signals);
+        run_poll_loop(run, settings, signals);
+        exit_status = run.report.finish(reap_runners_and_summarize(run, settings, signals));
+    } catch (const RunEnded &) {
+        report_run_ended(run, settings);
+    }
+    clean_up(run.processes, settings.nrunners, signals);
+    return exit_status;
+}
 
 int main(int argc, char **argv)
 {
-    open_standard_streams();
-    check_usage(argc, argv);
-    terminal_mode = choose_terminal_mode(isatty(STDOUT_FILENO), getenv("MAKE_TERMOUT"));
-    no_color = choose_no_color(getenv("NO_COLOR"));
-    set_stdout_buffering(terminal_mode);
-    load_rom(argv[3]);
-    build_symbol_table(rom_image, rom_size);
-    nrunners = count_runners(getenv("MAKEFLAGS"), sysconf(_SC_NPROCESSORS_ONLN));
-    shard = choose_shard(getenv("SWARMRUN_SHARD"), nrunners);
-    runners_digits = count_digits(total_runners(shard, nrunners));
-
-    prepare_runners();
-    register_cleanup();
-    start_run_report(getenv("SWARMRUN_JUNIT"), argv[3]);
-    start_runners(argv[1]);
-    run_poll_loop();
-    int exit_status = reap_runners_and_summarize();
-    // Returning runs unlink_roms, which removes the ROM copies.
-    return finish_run_report(exit_status);
+    Signals signals = {};
+    Settings settings;
+    try {
+        open_standard_streams();
+        ignore_sigpipe(signals);
+        check_usage(argc, argv);
+        settings = read_settings(argv);
+    } catch (const RunEnded &) {
+        return run_ended_status;
+    }
+    int exit_status = run_tests(settings, signals);
+    // Given back, as the sanitizer build's leak check reports every block left unreachable.
+    free(settings.symbol_table.symbols);
+    free(const_cast<uint8_t *>(settings.rom_image.data));
+    return exit_status;
 }

@@ -9,7 +9,6 @@
 #include <initializer_list>
 
 #include "fatal.h"
-#include "signals.h"
 
 [[noreturn]] static void lose_output(int error)
 {
@@ -48,5 +47,4 @@ void open_standard_streams()
     }
     if (!is_open(STDOUT_FILENO))
         lose_output(EBADF);
-    ignore_sigpipe();
 }

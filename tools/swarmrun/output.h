@@ -4,10 +4,10 @@
 
 // At start, before anything else: a closed descriptor 0 or 2 gets /dev/null, so that no file
 // swarmrun opens takes its place; a closed descriptor 1 is reported as lost output before
-// anything starts. SIGPIPE is ignored from here on.
+// anything starts.
 void open_standard_streams();
 
-// When a write to standard output has failed since the start, ends the run (status 2) with the
+// When a write to standard output has failed since the start, ends the run early with the
 // one line "swarmrun: cannot write standard output: <reason>" on standard error. Called right
 // after each step that writes to standard output, while errno still holds the write's reason.
 void check_output();

@@ -1,5 +1,9 @@
-// The parent's poll loop: reads every runner's pipe as output arrives and hands it to
-// handle_read, until every pipe has hung up; redraws the status lines in terminal mode.
+// The parent's poll loop: reads every runner's pipe as output arrives and hands it to the
+// runner's parser, until every pipe has hung up; redraws the status lines in terminal mode.
 #pragma once
 
-void run_poll_loop();
+#include "run.h"
+#include "settings.h"
+#include "signals.h"
+
+void run_poll_loop(Run &run, const Settings &settings, const Signals &signals);

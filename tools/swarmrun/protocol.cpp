@@ -7,9 +7,6 @@
 #include "buffers.h"
 #include "fatal.h"
 #include "no_color.h"
-#include "run_report.h"
-#include "state.h"
-#include "symbols.h"
 
 namespace {
 
@@ -26,12 +23,13 @@ bool starts_with(const char *line, size_t size, const char *prefix, size_t prefi
     return size >= prefix_size && memcmp(line, prefix, prefix_size) == 0;
 }
 
-void hold_back(Runner &runner, const char *text, size_t size)
+void hold_back(Parser &parser, const char *text, size_t size, RunListener &listener)
 {
-    size_t held = runner.output_buffer_size + size;
-    reserve(&runner.output_buffer, &runner.output_buffer_capacity, held, "realloc output_buffer failed");
-    memcpy(runner.output_buffer + runner.output_buffer_size, text, size);
-    runner.output_buffer_size = held;
+    size_t held = parser.held_size + size;
+    reserve(&parser.held, &parser.held_capacity, held, "realloc output_buffer failed");
+    memcpy(parser.held + parser.held_size, text, size);
+    parser.held_size = held;
+    listener.output_held(parser.runner, {text, size});
 }
 
 void set_field(char *field, const char *payload, size_t size, const char *too_long)
@@ -44,82 +42,52 @@ void set_field(char *field, const char *payload, size_t size, const char *too_lo
     field[size] = '\0';
 }
 
-void list_test(TestList &list, int32_t *tally, const Runner &runner)
+const char *current_position(const Parser &parser)
 {
-    if (*tally < max_listed_tests) {
-        strcpy(list.test_names[*tally], runner.test_name);
-        strcpy(list.filename_lines[*tally], runner.filename_line);
-    }
-    ++*tally;
+    return parser.has_position ? parser.position : "";
 }
 
-// A result line and the held-back output after it, composed to go out in one write: in plain
-// mode standard output is unbuffered. Reused from one result to the next.
-TextBuffer result_text;
-
-// "[%0*d] %s: " with runners_digits, the index and the test's name.
-void append_result_prefix(int index, const char *test_name)
+RunnerState state_of(const Parser &parser)
 {
-    // The index is below 255 and runners_digits at most 3.
-    char number[16];
-    int number_size = snprintf(number, sizeof number, "[%0*d] ", runners_digits, index);
-    append(result_text, number, size_t(number_size));
-    append(result_text, test_name, strlen(test_name));
-    append(result_text, ": ", 2);
-}
-
-void report_result(int index, Runner &runner, char code, const char *payload, size_t size)
-{
-    ++runner.total;
-    append_result_prefix(index, runner.test_name);
-    append(result_text, payload, size);
-    size_t output_start = result_text.size;
-    append_named(result_text, runner.output_buffer, runner.output_buffer_size);
-    report_test_result(runner, code, {payload, size - 1},
-                       {result_text.data + output_start, result_text.size - output_start});
-    fprint_text(stdout, result_text);
-    strcpy(runner.test_name, waiting_name);
-    runner.test_has_position = false;
-    runner.output_buffer_size = 0;
+    return {parser.runner, parser.test_name, current_position(parser), {parser.held, parser.held_size}};
 }
 
 // A line that starts with debug_prefix and a colon; size counts its line feed.
-void handle_protocol_line(int index, Runner &runner, const char *line, size_t size)
+void handle_protocol_line(Parser &parser, const char *line, size_t size, RunListener &listener)
 {
     const char *payload = line + payload_offset;
     size_t payload_size = size - payload_offset;
-    switch (line[code_offset]) {
+    char code = line[code_offset];
+    switch (code) {
     case 'N':
-        set_field(runner.test_name, payload, payload_size - 1, "test_name too long\n");
-        report_test_started(runner);
+        set_field(parser.test_name, payload, payload_size - 1, "test_name too long\n");
+        listener.test_named(parser.runner, parser.test_name);
         return;
     case 'L':
-        set_field(runner.filename_line, payload, payload_size - 1, "filename_line too long\n");
-        runner.test_has_position = true;
+        set_field(parser.position, payload, payload_size - 1, "filename_line too long\n");
+        parser.has_position = true;
+        listener.test_located(parser.runner, parser.position);
         return;
     case 'P':
-        ++runner.passed;
-        break;
     case 'K':
-        ++runner.known_failing;
-        break;
     case 'T':
-        ++runner.to_do;
-        break;
     case 'U':
-        list_test(runner.known_failing_passing_tests, &runner.known_failing_passing, runner);
-        break;
     case 'A':
-        list_test(runner.assumptions_failed_tests, &runner.assumptions_failed, runner);
-        break;
     case 'F':
-        list_test(runner.failed_tests, &runner.failed, runner);
         break;
     default:
-        hold_back(runner, line + debug_prefix_size, size - debug_prefix_size);
+        hold_back(parser, line + debug_prefix_size, size - debug_prefix_size, listener);
         return;
     }
-    report_result(index, runner, line[code_offset], payload, payload_size);
+    listener.test_result({parser.runner,
+                          parser.test_name,
+                          current_position(parser),
+                          code,
+                          {payload, payload_size},
+                          {parser.held, parser.held_size}});
+    strcpy(parser.test_name, waiting_name);
+    parser.has_position = false;
+    parser.held_size = 0;
 }
 
 bool is_plain(const char *line, size_t size)
@@ -129,30 +97,53 @@ bool is_plain(const char *line, size_t size)
 }
 
 // A line that is not plain: held back, or a protocol line.
-void handle_line(int index, Runner &runner, const char *line, size_t size)
+void handle_line(Parser &parser, const char *line, size_t size, RunListener &listener)
 {
     if (starts_with(line, size, log_prefix, log_prefix_size))
-        hold_back(runner, line + log_prefix_size, size - log_prefix_size);
+        hold_back(parser, line + log_prefix_size, size - log_prefix_size, listener);
     // The line feed ends the line, so a colon here leaves room for the code byte.
     else if (line[debug_prefix_size] == ':')
-        handle_protocol_line(index, runner, line, size);
+        handle_protocol_line(parser, line, size, listener);
     else
-        hold_back(runner, line + debug_prefix_size, size - debug_prefix_size);
+        hold_back(parser, line + debug_prefix_size, size - debug_prefix_size, listener);
 }
 
 }  // namespace
 
-void handle_read(int index, Runner &runner)
+void init_parser(Parser &parser, uint32_t runner, bool no_color, size_t capacity)
 {
-    char *line = runner.input_buffer;
-    size_t remaining = runner.input_buffer_size;
-    // Plain lines lie one after the other in input_buffer: a run of them goes out in one
-    // write, before the next line that is not plain is handled.
+    parser = {};
+    parser.runner = runner;
+    parser.no_color = no_color;
+    parser.input_capacity = capacity;
+    parser.input = static_cast<char *>(malloc(capacity));
+    if (!parser.input)
+        die("malloc input_buffer failed");
+    parser.held_capacity = capacity;
+    parser.held = static_cast<char *>(malloc(capacity));
+    if (!parser.held)
+        die("malloc output_buffer failed");
+    strcpy(parser.test_name, waiting_name);
+}
+
+void free_parser(Parser &parser)
+{
+    free(parser.input);
+    free(parser.held);
+    parser.input = parser.held = nullptr;
+}
+
+void handle_read(Parser &parser, RunListener &listener)
+{
+    char *line = parser.input;
+    size_t remaining = parser.input_size;
+    // Plain lines lie one after the other in input: a run of them is reported as one, before
+    // the next line that is not plain is handled.
     char *plain = line;
     size_t plain_size = 0;
     // The incomplete line held from the last call has no line feed up to here: a long line
     // arriving in many reads is searched once, not again from its start on every read.
-    size_t searched = runner.input_buffer_scanned;
+    size_t searched = parser.input_scanned;
     while (const char *feed =
                static_cast<const char *>(memchr(line + searched, '\n', remaining - searched))) {
         searched = 0;
@@ -160,25 +151,45 @@ void handle_read(int index, Runner &runner)
         bool plain_line = is_plain(line, size);
         // Without colour, every line loses its SGR sequences before anything reads it. The
         // prefixes hold none, so the line keeps its class.
-        size_t kept = no_color ? remove_sgr(line, size) : size;
+        size_t kept = parser.no_color ? remove_sgr(line, size) : size;
         if (plain_line) {
             // A line that got shorter leaves a gap: the next ones move up to keep the run whole.
             if (plain + plain_size != line)
                 memmove(plain + plain_size, line, kept);
             plain_size += kept;
         } else {
-            fwrite(plain, 1, plain_size, stdout);
-            handle_line(index, runner, line, kept);
+            if (plain_size > 0)
+                listener.plain_output(parser.runner, {plain, plain_size});
+            handle_line(parser, line, kept, listener);
             plain = line + size;
             plain_size = 0;
         }
         line += size;
         remaining -= size;
     }
-    fwrite(plain, 1, plain_size, stdout);
-    if (line != runner.input_buffer)
-        memmove(runner.input_buffer, line, remaining);
-    runner.input_buffer_size = remaining;
-    runner.input_buffer_scanned = remaining;
-    reserve(&runner.input_buffer, &runner.input_buffer_capacity, remaining, "realloc input_buffer failed");
+    if (plain_size > 0)
+        listener.plain_output(parser.runner, {plain, plain_size});
+    if (line != parser.input)
+        memmove(parser.input, line, remaining);
+    parser.input_size = remaining;
+    parser.input_scanned = remaining;
+    reserve(&parser.input, &parser.input_capacity, remaining, "realloc input_buffer failed");
+}
+
+void end_output(Parser &parser, int wait_status, RunListener &listener)
+{
+    // handle_read left room for the line feed.
+    Slice last_line = {parser.input, 0};
+    if (parser.input_size > 0) {
+        parser.input[parser.input_size] = '\n';
+        last_line.size = parser.input_size + 1;
+        if (parser.no_color)
+            last_line.size = remove_sgr(parser.input, last_line.size);
+    }
+    listener.runner_ended(state_of(parser), wait_status, last_line);
+}
+
+void interrupt_output(const Parser &parser, RunListener &listener)
+{
+    listener.runner_interrupted(state_of(parser));
 }

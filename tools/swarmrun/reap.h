@@ -1,7 +1,10 @@
-// The end of a run: every runner's process is waited for in index order, its leftover
-// output printed, a runner that died during a test named, and the run's exit status worked out.
+// The end of a run: every runner's process is waited for in index order and its parser reports
+// how its output ended, then the summary is printed from the tallies.
 #pragma once
 
-// Returns the exit status of the run: the highest status of the runners that exited, raised
-// to 128 plus the signal number for a runner killed by a signal, as a shell reports it.
-int reap_runners_and_summarize();
+#include "run.h"
+#include "settings.h"
+#include "signals.h"
+
+// Returns the exit status of the run: the highest that a runner's end asks for.
+int reap_runners_and_summarize(Run &run, const Settings &settings, const Signals &signals);

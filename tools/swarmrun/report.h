@@ -10,12 +10,6 @@
 #include "buffers.h"
 #include "shard.h"
 
-// A byte range of text that is not ours: valid only during the call it is passed to.
-struct Slice {
-    const char *data;
-    size_t size;
-};
-
 // What is kept of one result, or of one unfinished test (code 0).
 struct TestRecord {
     const char *name;           // the test's name as its result line shows it

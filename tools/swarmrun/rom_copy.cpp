@@ -8,9 +8,8 @@
 #include <cstdio>
 
 #include "fatal.h"
-#include "state.h"
 
-void format_rom_path(char (&path)[sizeof Runner::rom_path], pid_t pid)
+void format_rom_path(char (&path)[rom_path_capacity], pid_t pid)
 {
     snprintf(path, sizeof path, "/tmp/swarmrun-%05d", static_cast<int>(pid));
 }
@@ -27,7 +26,7 @@ static int create_copy(const char *path)
     return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
 }
 
-void write_rom_copy(const char *path)
+void write_rom_copy(const char *path, const RomImage &rom_image)
 {
     int tmpfd = create_copy(path);
     if (tmpfd < 0 && errno == EEXIST) {
@@ -42,8 +41,8 @@ void write_rom_copy(const char *path)
     }
     if (tmpfd < 0)
         fail_child("open tmpfd failed");
-    for (size_t written = 0; written < rom_size;) {
-        ssize_t n = write(tmpfd, rom_image + written, rom_size - written);
+    for (size_t written = 0; written < rom_image.size;) {
+        ssize_t n = write(tmpfd, rom_image.data + written, rom_image.size - written);
         if (n < 0)
             fail_child("write tmpfd failed");
         written += n;

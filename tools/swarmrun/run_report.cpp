@@ -5,93 +5,81 @@
 #include <cstring>
 #include <ctime>
 
-#include "state.h"
+#include "runner_ending.h"
+#include "symbols.h"
 #include "whole_file.h"
 
-static Report report;
-static const char *report_path;
+RunReport::RunReport(const Settings &settings) : settings_(settings) {}
 
-// Composes and writes the report once; returns whether it was written.
-static bool write_report()
+RunReport::~RunReport()
 {
-    if (!report.enabled)
-        return true;
-    // Written once: a fatal error while writing must not start it again at exit.
-    report.enabled = false;
+    free(output_.data);
+    free(report_.cases.data);
+}
+
+bool RunReport::start()
+{
+    if (!settings_.junit_path || settings_.junit_path[0] == '\0')
+        return false;
+    int64_t now = monotonic_nanoseconds();
+    begin_report(report_, settings_.rom, settings_.nrunners, settings_.shard, time(nullptr), now);
+    std::fill(std::begin(test_started_), std::end(test_started_), now);
+    return true;
+}
+
+void RunReport::test_named(uint32_t runner, const char *)
+{
+    test_started_[runner] = monotonic_nanoseconds();
+}
+
+void RunReport::test_result(const TestResult &result)
+{
+    int64_t now = monotonic_nanoseconds();
+    output_.size = 0;
+    append_named(output_, settings_.symbol_table, result.held.data, result.held.size);
+    // The payload as the ROM sent it, without its line feed. The summary lists a test under the
+    // runner's last position; the report only under its own.
+    Slice payload = {result.payload.data, result.payload.size - 1};
+    report_case(report_,
+                {result.test_name, result.position, result.code, payload, {output_.data, output_.size}},
+                now - test_started_[result.runner]);
+    test_started_[result.runner] = now;
+}
+
+void RunReport::record_unfinished(const RunnerState &state, const char *why, Slice output)
+{
+    report_case(report_, {state.test_name, state.position, 0, {why, strlen(why)}, output},
+                monotonic_nanoseconds() - test_started_[state.runner]);
+}
+
+void RunReport::runner_ended(const RunnerState &state, int wait_status, Slice last_line)
+{
+    char ending[ending_line_capacity];
+    if (!in_test(state.test_name) ||
+        !format_runner_ending(ending, global_runner(settings_.shard, settings_.nrunners, state.runner),
+                              state.test_name, wait_status))
+        return;
+    output_.size = 0;
+    append(output_, state.held.data, state.held.size);
+    append(output_, last_line.data, last_line.size);
+    record_unfinished(state, ending, {output_.data, output_.size});
+}
+
+void RunReport::runner_interrupted(const RunnerState &state)
+{
+    if (in_test(state.test_name))
+        record_unfinished(state, "interrupted", state.held);
+}
+
+int RunReport::finish(int exit_status)
+{
+    if (!report_.enabled)
+        return exit_status;
+    // Written once: a fatal error while writing must not start it again as the run ends.
+    report_.enabled = false;
     TextBuffer xml = {};
-    compose_report(xml, report, monotonic_nanoseconds());
-    bool written = write_whole_file(report_path, xml.data, xml.size);
+    compose_report(xml, report_, monotonic_nanoseconds());
+    bool written = write_whole_file(settings_.junit_path, xml.data, xml.size);
     free(xml.data);
-    return written;
-}
-
-static bool in_test(const Runner &runner)
-{
-    return strcmp(runner.test_name, waiting_name) != 0;
-}
-
-// A test that did not end with a result: why is the error's message.
-static void report_unfinished(const Runner &runner, const char *why, Slice output, int64_t now)
-{
-    const char *position = runner.test_has_position ? runner.filename_line : "";
-    report_case(report, {runner.test_name, position, 0, {why, strlen(why)}, output},
-                now - runner.test_started);
-}
-
-// The run ends before its summary. Runners already reaped had their end reported then.
-static void write_report_at_exit()
-{
-    if (!report.enabled)
-        return;
-    int64_t now = monotonic_nanoseconds();
-    for (uint32_t i = 0; i < nrunners; i++)
-        if (runners[i].pid > 0 && in_test(runners[i]))
-            report_unfinished(runners[i], "interrupted",
-                              {runners[i].output_buffer, runners[i].output_buffer_size}, now);
-    write_report();
-}
-
-void start_run_report(const char *path, const char *rom)
-{
-    if (!path || path[0] == '\0')
-        return;
-    report_path = path;
-    int64_t now = monotonic_nanoseconds();
-    begin_report(report, rom, nrunners, shard, time(nullptr), now);
-    for (uint32_t i = 0; i < nrunners; i++)
-        runners[i].test_started = now;
-    atexit(write_report_at_exit);
-}
-
-void report_test_started(Runner &runner)
-{
-    if (report.enabled)
-        runner.test_started = monotonic_nanoseconds();
-}
-
-void report_test_result(Runner &runner, char code, Slice payload, Slice output)
-{
-    if (!report.enabled)
-        return;
-    int64_t now = monotonic_nanoseconds();
-    // The summary lists a test under the runner's last position; the report only under its own.
-    const char *position = runner.test_has_position ? runner.filename_line : "";
-    report_case(report, {runner.test_name, position, code, payload, output}, now - runner.test_started);
-    runner.test_started = now;
-}
-
-void report_runner_ended(const Runner &runner, const char *ending, Slice last_line)
-{
-    if (!report.enabled || !in_test(runner))
-        return;
-    TextBuffer output = {};
-    append(output, runner.output_buffer, runner.output_buffer_size);
-    append(output, last_line.data, last_line.size);
-    report_unfinished(runner, ending, {output.data, output.size}, monotonic_nanoseconds());
-    free(output.data);
-}
-
-int finish_run_report(int exit_status)
-{
-    return write_report() ? exit_status : std::max(exit_status, 2);
+    return written ? exit_status : std::max(exit_status, 2);
 }

@@ -1,27 +1,46 @@
-// The JUnit report of this run, when SWARMRUN_JUNIT names a file: the stages feed it as tests
-// start and end, and it is written whole after the summary.
+// The JUnit report of this run, when SWARMRUN_JUNIT names a file: it records each test as its
+// result or its runner's end arrives, and is written whole after the summary.
 #pragma once
 
+#include <cstdint>
+
+#include "buffers.h"
+#include "events.h"
 #include "report.h"
-#include "runner.h"
+#include "settings.h"
 
-// Turns the report on when path is set and not empty; every runner's first test starts now.
-// rom is swarmrun's ROM argument. From here on a run that ends early, through exit with the
-// runners still at work (an ending signal, a reader that went away, a fatal error), still
-// writes the report, with the test each runner was in as interrupted.
-void start_run_report(const char *path, const char *rom);
+class RunReport final : public RunListener {
+public:
+    explicit RunReport(const Settings &settings);
+    ~RunReport() override;
+    RunReport(const RunReport &) = delete;
+    RunReport &operator=(const RunReport &) = delete;
 
-// The runner's N line arrived: its test starts now.
-void report_test_started(Runner &runner);
+    // Turns the report on when SWARMRUN_JUNIT is set and not empty; every runner's first test
+    // starts now. Returns whether it is on.
+    bool start();
 
-// The runner's result line arrived: code and payload (without its line feed) as the ROM sent
-// them, output the held-back output as printed. The runner's next test starts now.
-void report_test_result(Runner &runner, char code, Slice payload, Slice output);
+    // The runner's N line arrived: its test starts now.
+    void test_named(uint32_t runner, const char *name) override;
+    // The code and payload as the ROM sent them, the held-back output as printed. The runner's
+    // next test starts now.
+    void test_result(const TestResult &result) override;
+    // A runner that ended in a test leaves it as an error, with the line that names its end as
+    // the message, and the held-back output and the last line as printed.
+    void runner_ended(const RunnerState &state, int wait_status, Slice last_line) override;
+    // The run ends early: the test the runner was in is an error, "interrupted".
+    void runner_interrupted(const RunnerState &state) override;
 
-// The runner ended while in a test, as the line ending tells: the test is kept as an error, with
-// the held-back output and the last line without a line feed, as printed.
-void report_runner_ended(const Runner &runner, const char *ending, Slice last_line);
+    // Writes the report, when it is on, once. Returns exit_status, raised to 2 when the report
+    // could not be written.
+    int finish(int exit_status);
 
-// Writes the report of a completed run, if any. Returns exit_status, raised to 2 when the
-// report could not be written.
-int finish_run_report(int exit_status);
+private:
+    // A test that did not end with a result: why is the error's message.
+    void record_unfinished(const RunnerState &state, const char *why, Slice output);
+
+    const Settings &settings_;
+    Report report_ = {};
+    int64_t test_started_[max_runners] = {};  // monotonic nanoseconds, for the tests' times
+    TextBuffer output_ = {};                  // a case's output, composed as printed
+};

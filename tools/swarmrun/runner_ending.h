@@ -1,5 +1,5 @@
-// The line that names a runner which ended before its work was done, on standard error at
-// the end of the run.
+// How a runner's process ended: the line that names a runner which ended before its work was
+// done, on standard error at the end of the run, and what its end adds to the run's exit status.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,9 @@
 
 // Room for the longest line: a test name of name_capacity bytes and the text around it.
 constexpr size_t ending_line_capacity = 512;
+
+// Whether a runner whose current test is test_name is in a test: not waiting_name.
+bool in_test(const char *test_name);
 
 // Formats the line, without its line feed, for runner index that ended with wait_status while
 // its test_name was current: "runner %u killed by signal %d (%s)", followed by
@@ -16,3 +19,8 @@ constexpr size_t ending_line_capacity = 512;
 // with another.
 bool format_runner_ending(char (&line)[ending_line_capacity], uint32_t index, const char *test_name,
                           int wait_status);
+
+// The exit status the runner's end asks of the run: its own exit status, or 128 plus the signal
+// number when a signal killed it, as a shell reports them; at least 1 when its test never
+// finished, even when it exited with status 0.
+int runner_exit_status(const char *test_name, int wait_status);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "runner.h"
+#include "events.h"
 
 namespace {
 
@@ -38,6 +38,26 @@ TEST(FormatRunnerEnding, NamesTheTestARunnerDiedIn)
         EXPECT_EQ(said ? line : "(nothing)", std::string(c.line ? c.line : "(nothing)"))
             << c.test_name << " " << c.wait_status;
     }
+}
+
+// The run's exit status is the highest that any runner's end asks for.
+TEST(RunnerExitStatus, AsAShellReportsItAtLeast1ForAnUnfinishedTest)
+{
+    const struct {
+        const char *test_name;
+        int wait_status;
+        int exit_status;
+    } cases[] = {
+        {waiting_name, W_EXITCODE(0, 0), 0},
+        {waiting_name, W_EXITCODE(3, 0), 3},
+        {"Battle: Coal Spit burns", W_EXITCODE(0, 0), 1},
+        {"Battle: Coal Spit burns", W_EXITCODE(5, 0), 5},
+        {waiting_name, W_EXITCODE(0, SIGKILL), 137},
+        {"Battle: Coal Spit burns", W_EXITCODE(0, SIGSEGV), 139},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(runner_exit_status(c.test_name, c.wait_status), c.exit_status)
+            << c.test_name << " " << c.wait_status;
 }
 
 TEST(FormatRunnerEnding, TheLongestTestNameFits)

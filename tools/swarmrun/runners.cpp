@@ -10,46 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "buffers.h"
-#include "display.h"
 #include "fatal.h"
-#include "output.h"
 #include "rom_copy.h"
-#include "signals.h"
-#include "state.h"
 
 // Run from the project root, never searched on PATH.
 constexpr char symset_path[] = "tools/symset/symset";
 
-static char *allocate_buffer(const char *failure)
-{
-    char *buffer = static_cast<char *>(malloc(initial_buffer_capacity));
-    if (!buffer)
-        die(failure);
-    return buffer;
-}
-
-void prepare_runners()
-{
-    runners = static_cast<Runner *>(calloc(nrunners, sizeof(Runner)));
-    if (!runners && nrunners > 0)
-        die("calloc runners failed");
-    for (uint32_t i = 0; i < nrunners; i++) {
-        Runner &runner = runners[i];
-        runner.input_buffer_capacity = initial_buffer_capacity;
-        runner.input_buffer = allocate_buffer("malloc input_buffer failed");
-        runner.output_buffer_capacity = initial_buffer_capacity;
-        runner.output_buffer = allocate_buffer("malloc output_buffer failed");
-        strcpy(runner.test_name, waiting_name);
-    }
-    if (terminal_mode)
-        fprint_status_lines(stdout);
-    flush_output();
-}
-
 // Sets gTestRunnerN and gTestRunnerI in the copy, each as the byte the patch tool reads
 // from a backslash, an x and two hexadecimal digits.
-static void patch_rom_copy(const char *path, uint32_t index)
+static void patch_rom_copy(const char *path, uint32_t index, const Settings &settings)
 {
     pid_t runner_pid = getpid();
     pid_t symsetpid = fork();
@@ -63,9 +32,9 @@ static void patch_rom_copy(const char *path, uint32_t index)
             _exit(2);
         char count_byte[5], index_byte[5];
         snprintf(count_byte, sizeof count_byte, "\\x%02x",
-                 static_cast<uint8_t>(total_runners(shard, nrunners)));
+                 static_cast<uint8_t>(total_runners(settings.shard, settings.nrunners)));
         snprintf(index_byte, sizeof index_byte, "\\x%02x",
-                 static_cast<uint8_t>(global_runner(shard, nrunners, index)));
+                 static_cast<uint8_t>(global_runner(settings.shard, settings.nrunners, index)));
         execl(symset_path, symset_path, path, "gTestRunnerN", count_byte, "gTestRunnerI", index_byte,
               static_cast<char *>(nullptr));
         fail_child("execlp symset failed");
@@ -79,10 +48,11 @@ static void patch_rom_copy(const char *path, uint32_t index)
     }
 }
 
+// Everything here fails through fail_child: nothing in a child may end the parent's run.
 [[noreturn]] static void run_child(uint32_t index, const int (&pipefds)[2], pid_t parent_pid,
-                                   const char *executor)
+                                   const Settings &settings, const Signals &signals)
 {
-    restore_signals_in_child();
+    restore_signals_in_child(signals);
     // A process group of its own, which the patch tool, stdbuf, the executor and whatever the
     // executor starts all join: ending the run ends them all.
     if (setpgid(0, 0) != 0)
@@ -112,21 +82,21 @@ static void patch_rom_copy(const char *path, uint32_t index)
     if (close(pipefds[1]) != 0)
         fail_child("close pipefds[1] failed");
 
-    char path[sizeof Runner::rom_path];
+    char path[rom_path_capacity];
     format_rom_path(path, getpid());
-    write_rom_copy(path);
-    patch_rom_copy(path, index);
+    write_rom_copy(path, settings.rom_image);
+    patch_rom_copy(path, index, settings);
 
     // stdbuf makes the executor's output line-buffered, so each line reaches the pipe whole.
-    execlp("stdbuf", "stdbuf", "-oL", executor, "-l15", "-ClogLevel.gba.dma=16", "-Rr0", path,
+    execlp("stdbuf", "stdbuf", "-oL", settings.executor, "-l15", "-ClogLevel.gba.dma=16", "-Rr0", path,
            static_cast<char *>(nullptr));
     fail_child("execl stdbuf mgba-rom-test failed");
 }
 
-void start_runners(const char *executor)
+void start_runners(RunnerProcess *processes, const Settings &settings, const Signals &signals)
 {
     pid_t parent_pid = getpid();
-    for (uint32_t j = 0; j < nrunners; j++) {
+    for (uint32_t j = 0; j < settings.nrunners; j++) {
         // Close-on-exec keeps the other runners' read ends out of the executors.
         int pipefds[2];
         if (pipe2(pipefds, O_CLOEXEC) != 0)
@@ -135,14 +105,14 @@ void start_runners(const char *executor)
         if (pid < 0)
             die("fork mgba-rom-test failed");
         if (pid == 0)
-            run_child(j, pipefds, parent_pid, executor);
+            run_child(j, pipefds, parent_pid, settings, signals);
 
         // Set here too, so that the group exists before the child has run at all.
         setpgid(pid, pid);
-        Runner &runner = runners[j];
-        runner.pid = pid;
-        format_rom_path(runner.rom_path, pid);
-        runner.outfd = pipefds[0];
+        RunnerProcess &process = processes[j];
+        process.pid = pid;
+        format_rom_path(process.rom_path, pid);
+        process.outfd = pipefds[0];
         // Only the child may hold the write end: its hang-up then means the runner is done.
         if (close(pipefds[1]) != 0)
             die("close pipefds[1] failed");

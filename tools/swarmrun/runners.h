@@ -2,9 +2,9 @@
 // on its own copy of the ROM, patched with the runner count and its own index.
 #pragma once
 
-// Allocates the runners with their buffers, all "WAITING...", draws their first status
-// lines in terminal mode and flushes standard output, so that no child inherits pending output.
-void prepare_runners();
+#include "process.h"
+#include "settings.h"
+#include "signals.h"
 
-// Starts one child per runner, in index order; executor is swarmrun's first argument.
-void start_runners(const char *executor);
+// Starts one child per runner, in index order, and fills its process record.
+void start_runners(RunnerProcess *processes, const Settings &settings, const Signals &signals);

@@ -7,15 +7,8 @@
 
 #include "fatal.h"
 
+// What the handler of the ending signals records: the only state a handler reaches.
 static volatile sig_atomic_t interrupted;
-// The mask swarmrun started with, restored in the children; and the masks of the two waits.
-static sigset_t original_mask;
-static sigset_t output_wait_mask;
-static sigset_t runner_wait_mask;
-// The signals that end the run, and those a clean-up waits for.
-static sigset_t ending_signals;
-static sigset_t child_wait_signals;
-static bool sigpipe_was_ignored;
 
 // SIGCHLD only has to wake wait_for_runner; its arrival is the whole message.
 static void note_child(int) {}
@@ -31,61 +24,61 @@ static void end_if_interrupted()
         end_run_early();
 }
 
-void ignore_sigpipe()
+void ignore_sigpipe(Signals &signals)
 {
-    sigpipe_was_ignored = signal(SIGPIPE, SIG_IGN) == SIG_IGN;
+    signals.sigpipe_was_ignored = signal(SIGPIPE, SIG_IGN) == SIG_IGN;
 }
 
 // Beside SIGINT and SIGTERM, a closed terminal (SIGHUP) would otherwise kill the parent before
 // its clean-up and leave the runners and their ROM copies behind.
 constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void catch_ending_signals()
+void catch_ending_signals(Signals &signals)
 {
     // No SA_RESTART: a signal ends the wait it arrives in.
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = exit2;
-    sigemptyset(&ending_signals);
+    sigemptyset(&signals.ending);
     for (int ending : handled_signals) {
         struct sigaction inherited;
         sigaction(ending, nullptr, &inherited);
         if (inherited.sa_handler == SIG_IGN && ending == SIGHUP)
             continue;
         sigaction(ending, &action, nullptr);
-        sigaddset(&ending_signals, ending);
+        sigaddset(&signals.ending, ending);
     }
     action.sa_handler = note_child;
     sigaction(SIGCHLD, &action, nullptr);
 
-    child_wait_signals = ending_signals;
-    sigaddset(&child_wait_signals, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &child_wait_signals, &original_mask);
+    signals.child_wait = signals.ending;
+    sigaddset(&signals.child_wait, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &signals.child_wait, &signals.original_mask);
 
-    runner_wait_mask = original_mask;
+    signals.runner_wait = signals.original_mask;
     for (int ending : handled_signals)
-        if (sigismember(&ending_signals, ending))
-            sigdelset(&runner_wait_mask, ending);
-    sigdelset(&runner_wait_mask, SIGCHLD);
-    output_wait_mask = runner_wait_mask;
-    sigaddset(&output_wait_mask, SIGCHLD);
+        if (sigismember(&signals.ending, ending))
+            sigdelset(&signals.runner_wait, ending);
+    sigdelset(&signals.runner_wait, SIGCHLD);
+    signals.output_wait = signals.runner_wait;
+    sigaddset(&signals.output_wait, SIGCHLD);
 }
 
-void restore_signals_in_child()
+void restore_signals_in_child(const Signals &signals)
 {
     for (int ending : handled_signals)
-        if (sigismember(&ending_signals, ending))
+        if (sigismember(&signals.ending, ending))
             signal(ending, SIG_DFL);
     signal(SIGCHLD, SIG_DFL);
-    if (!sigpipe_was_ignored)
+    if (!signals.sigpipe_was_ignored)
         signal(SIGPIPE, SIG_DFL);
-    sigprocmask(SIG_SETMASK, &original_mask, nullptr);
+    sigprocmask(SIG_SETMASK, &signals.original_mask, nullptr);
 }
 
-int wait_for_output(pollfd *fds, nfds_t count)
+int wait_for_output(const Signals &signals, pollfd *fds, nfds_t count)
 {
     for (;;) {
-        int ready = ppoll(fds, count, nullptr, &output_wait_mask);
+        int ready = ppoll(fds, count, nullptr, &signals.output_wait);
         end_if_interrupted();
         if (ready >= 0)
             return ready;
@@ -94,7 +87,7 @@ int wait_for_output(pollfd *fds, nfds_t count)
     }
 }
 
-int wait_for_runner(pid_t pid)
+int wait_for_runner(const Signals &signals, pid_t pid)
 {
     for (;;) {
         int status;
@@ -105,7 +98,7 @@ int wait_for_runner(pid_t pid)
             return status;
         // SIGCHLD stays blocked until sigsuspend, so a child ending after the waitpid
         // above still wakes it.
-        sigsuspend(&runner_wait_mask);
+        sigsuspend(&signals.runner_wait);
         end_if_interrupted();
     }
 }
@@ -125,7 +118,7 @@ timespec deadline_after(long ms)
     return deadline;
 }
 
-bool wait_for_child_until(const timespec &deadline)
+bool wait_for_child_until(const Signals &signals, const timespec &deadline)
 {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -136,7 +129,7 @@ bool wait_for_child_until(const timespec &deadline)
     }
     if (left.tv_sec < 0)
         return false;
-    int arrived = sigtimedwait(&child_wait_signals, nullptr, &left);
+    int arrived = sigtimedwait(&signals.child_wait, nullptr, &left);
     if (arrived < 0)
         return errno == EINTR;
     return arrived == SIGCHLD;

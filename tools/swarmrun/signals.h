@@ -1,34 +1,46 @@
 // The signals of swarmrun's parent. Those that end the run (SIGINT, SIGTERM, SIGHUP) are caught
-// and kept blocked except while the parent waits, so that it ends only where exit is safe to
-// call; SIGCHLD wakes the waits for children; SIGPIPE is ignored.
+// and kept blocked except while the parent waits, so that the run ends only where a wait
+// returns; SIGCHLD wakes the waits for children; SIGPIPE is ignored.
 #pragma once
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/types.h>
 #include <time.h>
 
+// The dispositions and masks set once at start, which the children restore and the waits let
+// signals through with.
+struct Signals {
+    bool sigpipe_was_ignored;  // as swarmrun was started
+    sigset_t original_mask;    // the mask swarmrun started with, restored in the children
+    sigset_t ending;           // the signals that end the run
+    sigset_t child_wait;       // those a clean-up waits for: the ending ones and SIGCHLD
+    sigset_t output_wait;      // the masks of the two waits
+    sigset_t runner_wait;
+};
+
 // From here on a write to a reader that went away fails with EPIPE, to be reported like any
 // lost output, instead of killing swarmrun silently. The runners get SIGPIPE as swarmrun got it.
-void ignore_sigpipe();
+void ignore_sigpipe(Signals &signals);
 
 // Installs exit2 for the signals that end the run and a handler for SIGCHLD, and blocks them.
 // SIGHUP is left alone when swarmrun was started with it ignored, as nohup does.
-void catch_ending_signals();
+void catch_ending_signals(Signals &signals);
 
 // The handler of the signals that end the run: it notes the signal, and the wait it
-// interrupts then ends the run with status 2.
+// interrupts then ends the run early.
 void exit2(int signal);
 
 // In a runner's child right after fork: the signals act as they did when swarmrun started and
-// nothing is blocked, so that the child dies of them instead of running the parent's clean-up.
-void restore_signals_in_child();
+// nothing is blocked, so that the child dies of them instead of ending the parent's run.
+void restore_signals_in_child(const Signals &signals);
 
 // poll on fds with the ending signals let through; returns poll's count. An arrived signal
-// ends the run; any other failure is fatal.
-int wait_for_output(pollfd *fds, nfds_t count);
+// ends the run early; any other failure is fatal.
+int wait_for_output(const Signals &signals, pollfd *fds, nfds_t count);
 
 // waitpid on one runner's child, with the ending signals let through; returns its wait status.
-int wait_for_runner(pid_t pid);
+int wait_for_runner(const Signals &signals, pid_t pid);
 
 // The CLOCK_MONOTONIC time ms milliseconds from now.
 timespec deadline_after(long ms);
@@ -36,4 +48,4 @@ timespec deadline_after(long ms);
 // Waits, with every signal still blocked, until a child process ends or the deadline
 // (CLOCK_MONOTONIC) passes. False when the deadline passed or another ending signal arrived:
 // time to stop waiting.
-bool wait_for_child_until(const timespec &deadline);
+bool wait_for_child_until(const Signals &signals, const timespec &deadline);

@@ -11,8 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include "buffers.h"
 #include "fatal.h"
-#include "state.h"
+#include "no_color.h"
 
 constexpr size_t stdout_buffer_size = 65536;
 
@@ -22,6 +23,23 @@ void check_usage(int argc, char **argv)
         fprintf(stderr, "usage %s mgba-rom-test objcopy rom\n", argv[0]);
         exit(2);
     }
+}
+
+Settings read_settings(char **argv)
+{
+    Settings settings = {};
+    settings.terminal_mode = choose_terminal_mode(isatty(STDOUT_FILENO), getenv("MAKE_TERMOUT"));
+    settings.no_color = choose_no_color(getenv("NO_COLOR"));
+    set_stdout_buffering(settings.terminal_mode);
+    settings.rom_image = load_rom(argv[3]);
+    settings.symbol_table = build_symbol_table(settings.rom_image.data, settings.rom_image.size);
+    settings.nrunners = count_runners(getenv("MAKEFLAGS"), sysconf(_SC_NPROCESSORS_ONLN));
+    settings.shard = choose_shard(getenv("SWARMRUN_SHARD"), settings.nrunners);
+    settings.runners_digits = count_digits(total_runners(settings.shard, settings.nrunners));
+    settings.executor = argv[1];
+    settings.rom = argv[3];
+    settings.junit_path = getenv("SWARMRUN_JUNIT");
+    return settings;
 }
 
 bool choose_terminal_mode(bool stdout_is_terminal, const char *make_termout)
@@ -42,7 +60,7 @@ void set_stdout_buffering(bool terminal)
     setvbuf(stdout, stdout_buffer, _IOFBF, stdout_buffer_size);
 }
 
-void load_rom(const char *path)
+RomImage load_rom(const char *path)
 {
     int elffd = open(path, O_RDONLY | O_CLOEXEC);
     if (elffd < 0)
@@ -58,12 +76,12 @@ void load_rom(const char *path)
     // Read once into memory, never mapped: a build that rewrites the ROM during the run must
     // not pull the image from under the symbol names and the runners' copies.
     size_t size = static_cast<size_t>(st.st_size);
-    uint8_t *image = static_cast<uint8_t *>(malloc(size));
+    MallocBlock<uint8_t> image(static_cast<uint8_t *>(malloc(size)));
     if (!image)
         die("malloc rom_image failed");
     size_t read_size = 0;
     while (read_size < size) {
-        ssize_t n = read(elffd, image + read_size, size - read_size);
+        ssize_t n = read(elffd, image.get() + read_size, size - read_size);
         if (n < 0)
             die("read elffd failed");
         // The file shrank since fstat: what was there is the image.
@@ -73,8 +91,7 @@ void load_rom(const char *path)
     }
     if (close(elffd) != 0)
         die("close elffd failed");
-    rom_image = image;
-    rom_size = read_size;
+    return {image.release(), read_size};
 }
 
 // The -j digits as a count, saturating past the cap so that no number overflows.

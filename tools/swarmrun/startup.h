@@ -4,8 +4,15 @@
 
 #include <cstdint>
 
+#include "settings.h"
+
 // Exits with the usage line and status 2 unless the executor, objcopy and ROM are given.
 void check_usage(int argc, char **argv);
+
+// The settings from the command line and the environment, in this order: the output mode (and
+// with it the buffering of standard output), NO_COLOR, the ROM and its symbols, the runner count
+// from MAKEFLAGS, the shard, SWARMRUN_JUNIT.
+Settings read_settings(char **argv);
 
 // Terminal mode: standard output is a terminal, or make says its output ends up on one
 // by an empty MAKE_TERMOUT (make_termout is null when the variable is absent).
@@ -15,8 +22,8 @@ bool choose_terminal_mode(bool stdout_is_terminal, const char *make_termout);
 // in one write; unbuffered in plain mode, so that every line goes out as it is handled.
 void set_stdout_buffering(bool terminal);
 
-// Reads the whole ROM file into rom_image and rom_size.
-void load_rom(const char *path);
+// Reads the whole ROM file.
+RomImage load_rom(const char *path);
 
 // The number of runners: make's -j word in makeflags (null when MAKEFLAGS is absent) before
 // the variable definitions that follow " -- ", processors for a bare -j, capped at 32.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "symbols.h"
-
 static void merge(MergedList &merged, int32_t tally, const TestList &list)
 {
     merged.count += tally;
@@ -15,7 +13,7 @@ static void merge(MergedList &merged, int32_t tally, const TestList &list)
     }
 }
 
-void add_to_totals(Totals &totals, const Runner &runner)
+void add_to_totals(Totals &totals, const RunnerTallies &runner)
 {
     totals.passed += runner.passed;
     totals.known_failing += runner.known_failing;
@@ -27,29 +25,31 @@ void add_to_totals(Totals &totals, const Runner &runner)
 }
 
 // colour is the SGR code of the entries: the same red, yellow or green as the heading.
-static void fprint_list(FILE *out, const MergedList &list, const char *heading, int colour)
+static void fprint_list(FILE *out, const MergedList &list, const char *heading, int colour,
+                        const SymbolTable &table)
 {
     if (list.count <= 0)
         return;
     fputs(heading, out);
     for (int32_t k = 0; k < list.listed; k++) {
         fprintf(out, "  - \e[%dm", colour);
-        fprint_buffer(out, list.filename_lines[k], strlen(list.filename_lines[k]));
+        fprint_buffer(out, table, list.filename_lines[k], strlen(list.filename_lines[k]));
         fprintf(out, "\e[0m - %s.\n", list.test_names[k]);
     }
     if (list.count > max_listed_tests)
         fprintf(out, "  - \e[%dmand %d more...\e[0m\n", colour, list.count - max_listed_tests);
 }
 
-void fprint_summary(FILE *out, const Totals &totals)
+void fprint_summary(FILE *out, const Totals &totals, const SymbolTable &table)
 {
     if (totals.total == 0) {
         fputs("\nNo tests found.\n", out);
     } else {
-        fprint_list(out, totals.failed, "\n  \e[31mFAILED\e[0m tests:\n", 31);
-        fprint_list(out, totals.assumptions_failed, "\n  Tests with \e[33mASSUMPTIONS_FAILED\e[0m:\n", 33);
+        fprint_list(out, totals.failed, "\n  \e[31mFAILED\e[0m tests:\n", 31, table);
+        fprint_list(out, totals.assumptions_failed, "\n  Tests with \e[33mASSUMPTIONS_FAILED\e[0m:\n", 33,
+                    table);
         fprint_list(out, totals.known_failing_passing,
-                    "\n  \e[33mKNOWN_FAILING\e[0m tests \e[32mPASSING\e[0m:\n", 32);
+                    "\n  \e[33mKNOWN_FAILING\e[0m tests \e[32mPASSING\e[0m:\n", 32, table);
         fputc('\n', out);
         if (totals.failed.count > 0)
             fprintf(out,

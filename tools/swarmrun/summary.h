@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "runner.h"
+#include "symbols.h"
+#include "tallies.h"
 
 // The first max_listed_tests results of one kind over all runners, in runner index order,
 // pointing into the runners' own lists; count goes on past them.
@@ -27,7 +28,8 @@ struct Totals {
 };
 
 // Adds one runner's tallies and listed results; runners are added in index order.
-void add_to_totals(Totals &totals, const Runner &runner);
+void add_to_totals(Totals &totals, const RunnerTallies &runner);
 
-// "No tests found." or the lists and count lines, then an empty line.
-void fprint_summary(FILE *out, const Totals &totals);
+// "No tests found." or the lists and count lines, then an empty line. The listed positions have
+// their addresses named from table.
+void fprint_summary(FILE *out, const Totals &totals, const SymbolTable &table);

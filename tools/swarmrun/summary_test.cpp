@@ -9,13 +9,13 @@
 
 namespace {
 
-// Runners are large; the tests keep them on the heap, zero-filled.
-std::unique_ptr<Runner> make_runner()
+// Tallies are large; the tests keep them on the heap, zero-filled.
+std::unique_ptr<RunnerTallies> make_runner()
 {
-    return std::make_unique<Runner>();
+    return std::make_unique<RunnerTallies>();
 }
 
-// Records count results of one kind, as handle_read would, naming them prefix0, prefix1, ...
+// Records count results of one kind, as the tallies would, naming them prefix0, prefix1, ...
 void add_results(TestList &list, int32_t &tally, int32_t &total, const std::string &prefix, int32_t count)
 {
     for (int32_t k = 0; k < count; k++, tally++, total++) {
@@ -26,15 +26,15 @@ void add_results(TestList &list, int32_t &tally, int32_t &total, const std::stri
     }
 }
 
-std::string summary_of(std::initializer_list<const Runner *> runners)
+std::string summary_of(std::initializer_list<const RunnerTallies *> runners)
 {
     Totals totals = {};
-    for (const Runner *runner : runners)
+    for (const RunnerTallies *runner : runners)
         add_to_totals(totals, *runner);
     char *text;
     size_t size;
     FILE *out = open_memstream(&text, &size);
-    fprint_summary(out, totals);
+    fprint_summary(out, totals, {});
     fclose(out);
     std::string summary(text, size);
     free(text);
@@ -60,7 +60,7 @@ TEST(Summary, NoResults)
 TEST(Summary, EveryListAndCountLine)
 {
     auto runner = make_runner();
-    Runner &r = *runner;
+    RunnerTallies &r = *runner;
     add_results(r.failed_tests, r.failed, r.total, "f", 1);
     add_results(r.assumptions_failed_tests, r.assumptions_failed, r.total, "a", 1);
     add_results(r.known_failing_passing_tests, r.known_failing_passing, r.total, "u", 1);

@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "state.h"
-
 namespace {
 
 // Field offsets of a little-endian ELF32 file.
@@ -163,18 +161,16 @@ uint32_t fold_region(unsigned long value)
 
 }  // namespace
 
-void build_symbol_table(const uint8_t *image, size_t size)
+SymbolTable build_symbol_table(const uint8_t *image, size_t size)
 {
-    free(symbol_table.symbols);
-    symbol_table = {};
     Symbol *symbols = nullptr;
     size_t count = 0;
     if (!collect_symbols(image, size, &symbols, &count) || count == 0) {
         free(symbols);
-        return;
+        return {};
     }
     qsort(symbols, count, sizeof(Symbol), compare_addresses);
-    symbol_table = {symbols, count};
+    return {symbols, count};
 }
 
 int compare_addresses(const void *a, const void *b)
@@ -184,12 +180,12 @@ int compare_addresses(const void *a, const void *b)
     return left < right ? -1 : left > right ? 1 : 0;
 }
 
-const Symbol *lookup_address(uint32_t address)
+const Symbol *lookup_address(const SymbolTable &table, uint32_t address)
 {
-    size_t low = 0, high = symbol_table.count;
+    size_t low = 0, high = table.count;
     while (low < high) {
         size_t middle = low + (high - low) / 2;
-        const Symbol &symbol = symbol_table.symbols[middle];
+        const Symbol &symbol = table.symbols[middle];
         if (address < symbol.address)
             high = middle;
         else if (address < uint64_t(symbol.address) + symbol.size)
@@ -217,7 +213,7 @@ const char *find_bytes(const char *haystack, size_t haystack_size, const char *n
     return nullptr;
 }
 
-void append_named(TextBuffer &text, const char *buffer, size_t size)
+void append_named(TextBuffer &text, const SymbolTable &table, const char *buffer, size_t size)
 {
     // "<0x", seven characters, ">"
     constexpr size_t pattern_size = 11;
@@ -240,7 +236,7 @@ void append_named(TextBuffer &text, const char *buffer, size_t size)
             continue;
         }
         uint32_t address = fold_region(value);
-        const Symbol *symbol = lookup_address(address);
+        const Symbol *symbol = lookup_address(table, address);
         if (!symbol) {
             append(text, start, pattern_size);
         } else {
@@ -258,10 +254,10 @@ void append_named(TextBuffer &text, const char *buffer, size_t size)
     append(text, position, size_t(end - position));
 }
 
-void fprint_buffer(FILE *out, const char *buffer, size_t size)
+void fprint_buffer(FILE *out, const SymbolTable &table, const char *buffer, size_t size)
 {
     TextBuffer text = {};
-    append_named(text, buffer, size);
+    append_named(text, table, buffer, size);
     fprint_text(out, text);
     free(text.data);
 }

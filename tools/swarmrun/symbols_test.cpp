@@ -6,10 +6,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
-
-#include "state.h"
 
 namespace {
 
@@ -129,12 +128,12 @@ Image generate_elf(const std::vector<GeneratedSymbol> &symbols)
 }
 
 // The table as "name address size" lines, in table order.
-std::string table_text()
+std::string table_text(const SymbolTable &table)
 {
     std::string text;
     char line[160];
-    for (size_t i = 0; i < symbol_table.count; ++i) {
-        const Symbol &symbol = symbol_table.symbols[i];
+    for (size_t i = 0; i < table.count; ++i) {
+        const Symbol &symbol = table.symbols[i];
         snprintf(line, sizeof line, "%s %#x %#llx\n", symbol.name, symbol.address,
                  static_cast<unsigned long long>(symbol.size));
         text += line;
@@ -142,12 +141,12 @@ std::string table_text()
     return text;
 }
 
-std::string filtered(const std::string &text)
+std::string filtered(const SymbolTable &table, const std::string &text)
 {
     char *output = nullptr;
     size_t size = 0;
     FILE *out = open_memstream(&output, &size);
-    fprint_buffer(out, text.data(), text.size());
+    fprint_buffer(out, table, text.data(), text.size());
     fclose(out);
     std::string result(output, size);
     free(output);
@@ -158,18 +157,18 @@ class SymbolsTest : public testing::Test {
 protected:
     void TearDown() override
     {
-        free(symbol_table.symbols);
-        symbol_table = {};
+        free(table.symbols);
     }
     // The table keeps pointers into the image, so the image outlives each test.
     Image rom = load_rom();
+    SymbolTable table = {};
 };
 
 TEST_F(SymbolsTest, LinkedRomGivesItsSizedSymbolsSortedByAddress)
 {
-    build_symbol_table(rom.data(), rom.size());
+    table = build_symbol_table(rom.data(), rom.size());
     // Left out: the null symbol (no name), kAbsoluteValue (SHN_ABS) and CodeEnd (size 0).
-    EXPECT_EQ(table_text(),
+    EXPECT_EQ(table_text(table),
               "gTestRunnerN 0x2000000 0x1\n"
               "gTestRunnerI 0x2000001 0x1\n"
               "gTestBuffer 0x2000010 0x20\n"
@@ -183,7 +182,7 @@ TEST_F(SymbolsTest, LinkedRomGivesItsSizedSymbolsSortedByAddress)
 
 TEST_F(SymbolsTest, FilterNamesAddressesOfTheLinkedRom)
 {
-    build_symbol_table(rom.data(), rom.size());
+    table = build_symbol_table(rom.data(), rom.size());
     const struct {
         std::string input, output;
     } cases[] = {
@@ -219,12 +218,30 @@ TEST_F(SymbolsTest, FilterNamesAddressesOfTheLinkedRom)
         {"<0x8000100> <0x80001", "<TestFunc> <0x80001"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(filtered(c.input), c.output) << c.input;
+        EXPECT_EQ(filtered(table, c.input), c.output) << c.input;
+}
+
+Image noise(size_t size, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    Image data(size);
+    for (uint8_t &byte : data)
+        byte = uint8_t(generator());
+    return data;
 }
 
 TEST_F(SymbolsTest, WithoutSymbolsTheFilterWritesTheTextUnchanged)
 {
-    EXPECT_EQ(filtered("<0x8000100> <0x2040010>\n"), "<0x8000100> <0x2040010>\n");
+    EXPECT_EQ(filtered(table, "<0x8000100> <0x2040010>\n"), "<0x8000100> <0x2040010>\n");
+    // Fragments of the pattern, and bytes of every value.
+    Image bytes = noise(4096, 1);
+    for (const std::string &text : {std::string(), std::string("<0x"), std::string("<0x8000080>"),
+                                    std::string("<0xfffff00> <0x-000001> <0x  0x10> <0x7fffffff"),
+                                    std::string("<0x8000\0"
+                                                "00>",
+                                                11),
+                                    std::string(4000, '<'), std::string(bytes.begin(), bytes.end())})
+        EXPECT_EQ(filtered(table, text), text) << text;
 }
 
 TEST_F(SymbolsTest, SkipRulesAndTheThumbBit)
@@ -241,15 +258,15 @@ TEST_F(SymbolsTest, SkipRulesAndTheThumbBit)
         {"thumb", 0x8000101, 0x10, 1},
         {"top", 0xfffffff0, 0x10, 1},
     });
-    build_symbol_table(image.data(), image.size());
-    EXPECT_EQ(table_text(),
+    table = build_symbol_table(image.data(), image.size());
+    EXPECT_EQ(table_text(table),
               "lowest 0x2000000 0x4\n"
               "undefined 0x2000100 0x4\n"
               "last_index 0x2000200 0x4\n"
               "thumb 0x8000101 0x10\n"
               "top 0xfffffff0 0x10\n");
-    EXPECT_EQ(filtered("<0x8000100> <0x8000101> <0x8000110>"), "<0x8000100> <thumb> <thumb+0xf>");
-    const Symbol *top = lookup_address(0xffffffff);
+    EXPECT_EQ(filtered(table, "<0x8000100> <0x8000101> <0x8000110>"), "<0x8000100> <thumb> <thumb+0xf>");
+    const Symbol *top = lookup_address(table, 0xffffffff);
     ASSERT_NE(top, nullptr);
     EXPECT_STREQ(top->name, "top");
 }
@@ -261,10 +278,10 @@ TEST_F(SymbolsTest, TableGrowsPastItsFirstThousandEntries)
     for (uint32_t i = 0; i < 2500; ++i)
         symbols.push_back({"s" + std::to_string(i), 0x9000000 - 0x10 * i, 0x10, 1});
     Image image = generate_elf(symbols);
-    build_symbol_table(image.data(), image.size());
-    ASSERT_EQ(symbol_table.count, 2500u);
+    table = build_symbol_table(image.data(), image.size());
+    ASSERT_EQ(table.count, 2500u);
     for (uint32_t i = 0; i < 2500; ++i) {
-        const Symbol *symbol = lookup_address(0x9000008 - 0x10 * i);
+        const Symbol *symbol = lookup_address(table, 0x9000008 - 0x10 * i);
         ASSERT_NE(symbol, nullptr) << i;
         EXPECT_EQ(symbol->name, "s" + std::to_string(i));
     }
@@ -277,8 +294,8 @@ TEST_F(SymbolsTest, OverlapsResolveToTheFirstCoveringEntryOnTheSearchPath)
         {"inner", 0x8000100, 0x10, 1},
         {"later", 0x8000800, 0x10, 1},
     });
-    build_symbol_table(image.data(), image.size());
-    EXPECT_EQ(filtered("<0x8000104> <0x8000050> <0x8000800> <0x8001000>"),
+    table = build_symbol_table(image.data(), image.size());
+    EXPECT_EQ(filtered(table, "<0x8000104> <0x8000050> <0x8000800> <0x8001000>"),
               "<inner+0x4> <outer+0x50> <later> <0x8001000>");
 }
 
@@ -337,9 +354,9 @@ TEST_F(SymbolsTest, InconsistentFilesGiveTheEmptyTable)
     for (const auto &c : cases) {
         Image image = rom;
         c.change(image, symtab, strtab, shstrtab, test_func, size);
-        build_symbol_table(image.data(), image.size());
-        EXPECT_EQ(symbol_table.count, 0u) << c.what;
-        EXPECT_EQ(symbol_table.symbols, nullptr) << c.what;
+        table = build_symbol_table(image.data(), image.size());
+        EXPECT_EQ(table.count, 0u) << c.what;
+        EXPECT_EQ(table.symbols, nullptr) << c.what;
     }
 }
 
@@ -349,8 +366,31 @@ TEST_F(SymbolsTest, EveryTruncationOfTheRomGivesTheEmptyTable)
     // block of its own size, so that a read past it is caught by the sanitizers.
     for (size_t size = 0; size < rom.size(); size += 7) {
         Image cut(rom.begin(), rom.begin() + ptrdiff_t(size));
-        build_symbol_table(cut.data(), cut.size());
-        ASSERT_EQ(symbol_table.count, 0u) << size;
+        table = build_symbol_table(cut.data(), cut.size());
+        ASSERT_EQ(table.count, 0u) << size;
+    }
+}
+
+// Section headers of random bytes behind a valid magic are read inside the image, which the
+// sanitizer build checks byte by byte; whatever table comes of them, every name ends inside the
+// image and every symbol is found at its own address.
+TEST_F(SymbolsTest, RandomHeadersBehindTheMagicAreReadInsideTheImage)
+{
+    for (unsigned seed = 0; seed < 50; ++seed) {
+        Image image = noise(4096, seed);
+        std::copy(rom.begin(), rom.begin() + 4, image.begin());
+        table = build_symbol_table(image.data(), image.size());
+        for (size_t i = 0; i < table.count; ++i) {
+            const Symbol &symbol = table.symbols[i];
+            const char *name = symbol.name;
+            ASSERT_TRUE(name >= reinterpret_cast<const char *>(image.data()) &&
+                        memchr(name, '\0',
+                               size_t(reinterpret_cast<const char *>(image.data()) + image.size() - name)))
+                << seed;
+            EXPECT_NE(lookup_address(table, symbol.address), nullptr) << seed;
+        }
+        free(table.symbols);
+        table = {};
     }
 }
 

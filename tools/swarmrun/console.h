@@ -1,0 +1,45 @@
+// What a person reads: plain lines at once, each result line with the output held back for it,
+// the live status lines in terminal mode, what a runner left when it ended, and the summary.
+#pragma once
+
+#include "buffers.h"
+#include "display.h"
+#include "events.h"
+#include "process.h"
+#include "settings.h"
+#include "summary.h"
+
+class Console final : public RunListener {
+public:
+    // Every runner's status is "WAITING...".
+    explicit Console(const Settings &settings);
+    ~Console() override;
+    Console(const Console &) = delete;
+    Console &operator=(const Console &) = delete;
+
+    void plain_output(uint32_t runner, Slice lines) override;
+    void test_named(uint32_t runner, const char *name) override;
+    // "[index] name: payload", then the held-back output with its addresses named, in one write.
+    void test_result(const TestResult &result) override;
+    // The held-back output and the last line as they came, then on standard error the line that
+    // names a runner which ended before its work was done.
+    void runner_ended(const RunnerState &state, int wait_status, Slice last_line) override;
+
+    // Around each cycle of the poll loop in terminal mode.
+    void draw_status(const RunnerProcess *processes);
+    void erase_status(const RunnerProcess *processes);
+
+    // The summary, composed in memory first when NO_COLOR takes its colours out.
+    void print_summary(const Totals &totals);
+
+private:
+    const Settings &settings_;
+    // "[index] " of each runner, as its result lines begin.
+    char result_prefixes_[max_runners][16];
+    size_t result_prefix_sizes_[max_runners];
+    // Drawn only in terminal mode, and kept only then.
+    StatusLines status_lines_;
+    // A result line and the held-back output after it, composed to go out in one write: in plain
+    // mode standard output is unbuffered. Reused from one result to the next.
+    TextBuffer result_text_ = {};
+};

@@ -1,0 +1,15 @@
+// A runner's child process: the emulator's test executor on the runner's own copy of the ROM,
+// its standard output on a pipe to swarmrun.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <sys/types.h>
+
+constexpr size_t rom_path_capacity = 4096;
+
+struct RunnerProcess {
+    pid_t pid;                         // 0 until the child is started and once it is reaped
+    int32_t outfd;                     // pipe read end; negated once closed
+    char rom_path[rom_path_capacity];  // empty until the child is started
+};
