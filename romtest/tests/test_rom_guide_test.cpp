@@ -4,6 +4,7 @@
 
 #include "guide_blocks.h"
 #include "swarm.h"
+#include "testsupport/text.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ std::string replaced(std::string text, const std::string &from, const std::strin
 
 TEST(TestRomGuide, ItsBuildAndRunCommandsGiveTheOutputItShows)
 {
-    const std::string guide = read_text_file(SOURCE_DIR "/docs/test-rom.md");
+    const std::string guide = read_file(SOURCE_DIR "/docs/test-rom.md");
     const std::string build = fenced_block(guide, "sh", "arm-none-eabi-gcc ");
     const std::string run = fenced_block(guide, "sh", "MAKEFLAGS=");
     const std::string tests = fenced_block(guide, "c", "#include \"test.h\"");
@@ -58,7 +59,7 @@ TEST(TestRomGuide, ItsBuildAndRunCommandsGiveTheOutputItShows)
     ASSERT_FALSE(kit.empty());
 
     ProjectRoot game;
-    const fs::path root = game.path();
+    const fs::path root = game.path;
     fs::create_directories(root / "test/kit");
     for (const std::string &file : kit)
         fs::copy_file(SOURCE_DIR "/romtest/rom/" + file, root / "test/kit" / file);
@@ -71,16 +72,17 @@ TEST(TestRomGuide, ItsBuildAndRunCommandsGiveTheOutputItShows)
     fs::create_directories(root / "tools/swarmrun");
     fs::create_symlink(SWARMRUN_BIN, root / "tools/swarmrun/swarmrun");
 
-    ProgramRun built = run_program({"/bin/sh", "-c", build}, {}, root);
+    Outcome built = run_program({{"/bin/sh", "-c", build}, root});
     ASSERT_EQ(built.status, 0) << built.err;
 
-    ProgramRun executed = run_program({EXECUTOR_BIN, "-l15", "-Rr0", root / "build/test.elf"});
+    Outcome executed = run_program({{EXECUTOR_BIN, "-l15", "-Rr0", root / "build/test.elf"}});
     EXPECT_NE(without_addresses(executed.out).find(without_addresses(protocol)), std::string::npos)
         << executed.out;
 
     std::string command = replaced(run, "/path/to/build/romtest/romtest-executor", EXECUTOR_BIN);
-    ProgramRun swarm = run_program({"/usr/bin/timeout", "120", "/bin/sh", "-c", command},
-                                   {"MAKE_TERMOUT", asan_options_for_stdbuf()}, root);
+    Outcome swarm = run_program({.argv = {"/usr/bin/timeout", "120", "/bin/sh", "-c", command},
+                                 .cwd = root,
+                                 .env = {asan_options_for_stdbuf()}});
     EXPECT_NE(swarm.out.find(shown), std::string::npos) << swarm.out;
     EXPECT_EQ(swarm.err, "");
     EXPECT_EQ(swarm.status, 1);  // the runner with the failing test exits with 1
