@@ -8,6 +8,8 @@
 #                   FUZZ_SECONDS (default 60), FUZZ_JOBS at a time (default 2)
 #   SANITIZE=1      the same, built with AddressSanitizer and UndefinedBehaviorSanitizer
 #                   in build-san/ (the tools stay in the build folder)
+#   CMAKE_ARGS=...  more options for CMake's configure step
+# make needs a C++ compiler and CMake alone; GoogleTest is needed from make check on.
 
 SANITIZE ?= 0
 WERROR ?= $(if $(CI),1,0)
@@ -23,18 +25,23 @@ else
 BUILD ?= build
 endif
 
+TOOLS = rostergen swarmrun symset
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=$(SANITIZE) -DWERROR=$(WERROR)
+# A build folder that make or make demo sets up leaves the tests out, and GoogleTest with them;
+# make check and make bench build them, and the folder keeps them from then on.
+TESTING = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
+everything: TESTING = -DBUILD_TESTING=ON
 
 .PHONY: all tools everything configure deps check demo bench fuzz format format-check clean
 
 all: tools
 
 configure:
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTESTS='$(TESTS)' >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(TESTING) -DTESTS='$(TESTS)' $(CMAKE_ARGS) >/dev/null
 
 # What was asked for and no more: the tests take most of the build's time.
 tools: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target rostergen swarmrun symset
+	@cmake --build $(BUILD) -j $(JOBS) --target $(TOOLS)
 
 everything: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -70,4 +77,4 @@ format-check: deps
 	@clang-format --dry-run -Werror $(FORMATTED)
 
 clean:
-	rm -rf build build-san build-fuzz tools/rostergen/rostergen tools/swarmrun/swarmrun tools/symset/symset
+	rm -rf build build-san build-fuzz $(foreach tool,$(TOOLS),tools/$(tool)/$(tool) tools/$(tool)/obj)

@@ -14,11 +14,11 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-2}
 build=build-fuzz
 
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON \
+cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DBUILD_TESTING=OFF \
     -DWERROR="${WERROR:-0}" >/dev/null
 cmake --build "$build" --target fuzz -j "$(nproc)" >/dev/null
 
-roms=("$build"/tools/swarmrun/testrom.elf "$build"/romtest/*.elf)
+roms=("$build"/testsupport/testrom.elf "$build"/romtest/*.elf)
 
 # For a target: the longest input worth trying (0 leaves it to the fuzzer: the longest seed)
 # and its seeds beside its own folder. The text formats are line based: a few kilobytes hold

@@ -2,10 +2,13 @@
 # patch tool as tools/symset/symset from where it starts; a scratch project root holding
 # that path keeps them independent of which build placed the tools (the plain build puts
 # them at tools/<name>/<name>, the sanitizer build keeps them in its build folder).
-# Sets build, swarmrun, swarm (the folder of the stand-in executor, the test ROM and the
-# timer) and root; everything listed in the array `temporary` is removed at exit.
+# Sets build, swarmrun, fake_executor and testrom (the stand-in executor and test ROM),
+# cpu_time (the benchmarks' timer) and root; everything listed in the array `temporary` is
+# removed at exit.
 build=$(cd "${BUILD:-build}" && pwd)
-swarm="$build/tools/swarmrun"
+fake_executor="$build/testsupport/fake_executor"
+testrom="$build/testsupport/testrom.elf"
+cpu_time="$build/tools/swarmrun/cpu_time"
 
 tool() {
     if [ -x "$build/tools/$1/$1" ]; then echo "$build/tools/$1/$1"; else echo "$PWD/tools/$1/$1"; fi

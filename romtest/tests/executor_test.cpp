@@ -3,7 +3,7 @@
 // and how it ends a ROM that hangs, restarts or runs into an undefined instruction,
 // or a bad command line.
 
-#include "swarm.h"
+#include "testsupport/program.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ void expect_run(const Case &c)
 {
     std::vector<std::string> argv = {executor};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    ProgramRun run = run_program(argv, executor_variables);
+    Outcome run = run_program({argv});
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, c.status);
@@ -95,13 +95,13 @@ TEST(Executor, TheFrameLimitCountsFromTheLastResult)
 {
     for (const char *mask : {"-l15", "-l0"}) {
         SCOPED_TRACE(mask);
-        ProgramRun run = run_program({executor, mask, "-Rr0", "-F", "10", slow_tests}, executor_variables);
+        Outcome run = run_program({{executor, mask, "-Rr0", "-F", "10", slow_tests}});
         EXPECT_EQ(count(run.out, "GBA Debug: :PPASS\n"), std::string(mask) == "-l0" ? 0u : 64u);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
     }
     // Each test takes more than 4 frames: each fails as hung, once, and the next one runs.
-    ProgramRun run = run_program({executor, "-l15", "-Rr0", "-F", "4", slow_tests}, executor_variables);
+    Outcome run = run_program({{executor, "-l15", "-Rr0", "-F", "4", slow_tests}});
     EXPECT_EQ(count(run.out, "GBA Debug: :Nslow_"), 64u);
     EXPECT_EQ(count(run.out, "GBA Debug: :Nslow_77\n"), 1u);
     EXPECT_EQ(count(run.out, "GBA Debug: :FFAIL: hung\n"), 64u);
@@ -137,7 +137,7 @@ TEST(Executor, StopsAtAnUndefinedInstruction)
     const std::string printed = "GBA Debug: undefined instruction at ";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rom);
-        ProgramRun run = run_program({executor, "-l15", "-Rr0", c.rom}, executor_variables);
+        Outcome run = run_program({{executor, "-l15", "-Rr0", c.rom}});
         ASSERT_EQ(run.out.rfind(printed, 0), 0u) << run.out;
         std::string address = run.out.substr(printed.size(), run.out.find('\n') - printed.size());
         EXPECT_EQ(run.out, printed + address + "\n");

@@ -36,7 +36,7 @@ TEST(FrameLimit, ComesFromTheEnvironmentUnlessGivenMinusF)
         SCOPED_TRACE(testing::PrintToString(c.args) + " ROMTEST_FRAME_LIMIT=" + c.limit);
         std::vector<std::string> argv = {"/usr/bin/timeout", "120", executor, "-l0", "-Rr0"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        ProgramRun run = run_program(argv, {"ROMTEST_FRAME_LIMIT=" + c.limit});
+        Outcome run = run_program({.argv = argv, .env = {"ROMTEST_FRAME_LIMIT=" + c.limit}});
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.status, c.status);

@@ -4,6 +4,7 @@
 
 #include "guide_blocks.h"
 #include "swarm.h"
+#include "testsupport/text.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What make reads from the tests' own environment is taken away too: make check runs the
-// tests under make, which exports its own MAKEFLAGS.
-const std::vector<std::string> make_variables = {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"};
-
 class GameMakefile : public testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string readme = read_text_file(SOURCE_DIR "/README.md");
+        const std::string readme = read_file(SOURCE_DIR "/README.md");
         const std::string makefile = fenced_block(readme, "make", "ROSTERGEN := ");
         ASSERT_NE(makefile, "") << "the README's Makefile was not found";
         std::ofstream(root() / "Makefile") << makefile;
@@ -44,15 +41,13 @@ protected:
 
     const fs::path &root() const
     {
-        return game_.path();
+        return game_.path;
     }
 
-    ProgramRun make(std::vector<std::string> arguments, std::vector<std::string> environment = {}) const
+    Outcome make(std::vector<std::string> arguments, std::vector<std::string> environment = {}) const
     {
         arguments.insert(arguments.begin(), {"/usr/bin/timeout", "120", "make"});
-        environment.insert(environment.begin(), make_variables.begin(), make_variables.end());
-        environment.insert(environment.begin(), swarmrun_variables.begin(), swarmrun_variables.end());
-        return run_program(arguments, environment, root());
+        return run_program({.argv = arguments, .cwd = root(), .env = environment});
     }
 
     // Dated an hour back, so that whatever is written next is newer without a date in the
@@ -70,14 +65,14 @@ TEST_F(GameMakefile, TheFragmentFollowsItsSourceAndTheTool)
 {
     const std::string source = "src/data/trainers.party";
     const std::string fragment = "src/data/trainers.h";
-    ProgramRun direct = run_program({ROSTERGEN_BIN, "-o", fragment, source}, {}, root());
+    Outcome direct = run_program({{ROSTERGEN_BIN, "-o", fragment, source}, root()});
     ASSERT_EQ(direct.status, 0) << direct.err;
-    const std::string expected = read_text_file(root() / fragment);
+    const std::string expected = read_file(root() / fragment);
     fs::remove(root() / fragment);
 
-    ProgramRun built = make({fragment});
+    Outcome built = make({fragment});
     ASSERT_EQ(built.status, 0) << built.err;
-    EXPECT_EQ(read_text_file(root() / fragment), expected);
+    EXPECT_EQ(read_file(root() / fragment), expected);
     EXPECT_EQ(make({"-q", fragment}).status, 0) << "a fresh fragment is up to date";
 
     make_older(source);
@@ -87,7 +82,7 @@ TEST_F(GameMakefile, TheFragmentFollowsItsSourceAndTheTool)
 
     make_older(fragment);
     fs::copy_file(SOURCE_DIR "/examples/broken.party", root() / source, fs::copy_options::overwrite_existing);
-    ProgramRun broken = make({fragment});
+    Outcome broken = make({fragment});
     EXPECT_EQ(broken.status, 2);
     EXPECT_EQ(broken.err.rfind(source + ":", 0), 0) << broken.err;
     EXPECT_EQ(make({"-q", fragment}).status, 1) << "the old fragment must not pass for the broken source's";
@@ -128,7 +123,7 @@ TEST_F(GameMakefile, CheckRunsOneEmulatorPerJob)
     for (const auto &c : cases) {
         std::vector<std::string> arguments = c.jobs;
         arguments.insert(arguments.end(), {"-s", "check", executor, rom});
-        ProgramRun run = make(arguments, {asan_options_for_stdbuf()});
+        Outcome run = make(arguments, {asan_options_for_stdbuf()});
         SCOPED_TRACE(testing::PrintToString(c.jobs));
         EXPECT_EQ(runners_with_results(run.out), c.runners) << run.out;
         EXPECT_NE(run.out.find("TOTAL\x1b[0m:           33\n"), std::string::npos) << run.out;

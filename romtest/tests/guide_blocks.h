@@ -4,8 +4,6 @@
 
 #include <string>
 
-std::string read_text_file(const std::string &path);
-
 // The body of the first fenced block of `language` whose body begins with `start`, or ""
 // when there is none.
 std::string fenced_block(const std::string &guide, const std::string &language, const std::string &start);

@@ -5,7 +5,6 @@
 // of the ROM is counted once. A ROM without the kit's runner is stopped as before.
 
 #include "expected_output.h"
-#include "junit_report.h"
 #include "swarm.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +13,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "testsupport/report.h"
 
 namespace {
 
@@ -109,17 +110,16 @@ std::vector<CountedTest> counted(const std::string &source, const std::vector<Ex
     return result;
 }
 
-ProgramRun run_executor(const std::vector<std::string> &args, std::vector<std::string> environment = {})
+Outcome run_executor(const std::vector<std::string> &args, std::vector<std::string> environment = {})
 {
     std::vector<std::string> argv = {"/usr/bin/timeout", "120", executor};
     argv.insert(argv.end(), args.begin(), args.end());
-    environment.insert(environment.begin(), executor_variables.begin(), executor_variables.end());
-    return run_program(argv, environment);
+    return run_program({.argv = argv, .env = environment});
 }
 
 TEST(IsolatingExecutor, ReportsEachMisbehavingTestAsFailedAndRunsTheNext)
 {
-    ProgramRun run = run_executor({"-l15", "-Rr0", misbehaving_rom}, {"ROMTEST_FRAME_LIMIT=10"});
+    Outcome run = run_executor({"-l15", "-Rr0", misbehaving_rom}, {"ROMTEST_FRAME_LIMIT=10"});
     EXPECT_EQ(without_addresses(run.out),
               without_addresses(protocol_lines(misbehaving_source, misbehaving_tests)));
     EXPECT_EQ(run.err, "");
@@ -155,7 +155,7 @@ TEST(IsolatingExecutor, AKnownFailingCrashCountsAsKnownFailing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rom);
-        ProgramRun run = run_executor({"-l15", "-Rr0", ROM_DIR "/" + std::string(c.rom)});
+        Outcome run = run_executor({"-l15", "-Rr0", ROM_DIR "/" + std::string(c.rom)});
         EXPECT_EQ(without_addresses(run.out), without_addresses(protocol_lines(source, c.tests)));
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, c.status);
@@ -166,7 +166,7 @@ TEST(IsolatingExecutor, AKnownFailingCrashCountsAsKnownFailing)
 TEST(IsolatingExecutor, StopsARomWithoutTheKitsRunnerAsBefore)
 {
     const std::string rom = ROM_DIR "/hand_written_results.elf";
-    ProgramRun run = run_executor({"-l15", "-Rr0", rom});
+    Outcome run = run_executor({"-l15", "-Rr0", rom});
     EXPECT_EQ(run.out, "GBA Debug: :Na_passes\nGBA Debug: :PPASS\nGBA Debug: :Nb_crashes\n");
     EXPECT_TRUE(
         std::regex_match(run.err, std::regex(executor + ": " + rom +
@@ -190,7 +190,7 @@ TEST(IsolatingExecutor, StopsARunnerThatLosesItsPlaceAfterTheRestart)
          {"FAIL: undefined instruction", "about to crash",
           "undefined Thumb instruction 0xde00 at <undefined_thumb>"}},
     };
-    ProgramRun run = run_executor({"-l15", "-Rr0", rom});
+    Outcome run = run_executor({"-l15", "-Rr0", rom});
     EXPECT_EQ(without_addresses(run.out),
               without_addresses(protocol_lines("romtest/tests/fixtures/crashing_test.c", tests)));
     EXPECT_EQ(run.err, executor + ": " + rom +
@@ -211,7 +211,7 @@ TEST(IsolatedRun, ACrashingTestFailsAloneWithWhatItPrinted)
           "undefined Thumb instruction 0xde00 at <undefined_thumb>"}},
         {"c_never_runs", 18, 'P', {"PASS"}},
     };
-    ProgramRun run = run_swarm(ROM_DIR "/crashing_test.elf", 1);
+    Outcome run = run_swarm(ROM_DIR "/crashing_test.elf", 1);
     expect_run(run, outcomes(tests), 1,
                expected_summary(counted("romtest/tests/fixtures/crashing_test.c", tests), 1), 1);
 }
@@ -258,12 +258,12 @@ TEST_P(IsolatedRun, EveryTestIsCountedOnceInTheSummaryAndTheReport)
 {
     int runners = GetParam();
     ProjectRoot root;
-    ProgramRun run = run_swarm_in(root, EXECUTOR_BIN, misbehaving_rom, runners,
-                                  {"ROMTEST_FRAME_LIMIT=10", "SWARMRUN_JUNIT=report.xml"});
+    Outcome run = run_swarm_in(root, EXECUTOR_BIN, misbehaving_rom, runners,
+                               {"ROMTEST_FRAME_LIMIT=10", "SWARMRUN_JUNIT=report.xml"});
     ASSERT_NE(run.status, 124) << "swarmrun did not end";
     expect_run(run, outcomes(misbehaving_tests), runners,
                expected_summary(counted(misbehaving_source, misbehaving_tests), runners), 1);
-    std::vector<std::string> report = read_report(root.path() / "report.xml");
+    std::vector<std::string> report = report_lines(root.path / "report.xml");
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report[0], counts);
     EXPECT_EQ(case_outcomes(report), expected_cases());
@@ -278,8 +278,8 @@ TEST(IsolatedRunInCi, TheShardsReportsMergeIntoEveryTestOnce)
     std::vector<std::string> reports;
     for (const char *shard : {"1/2", "2/2"}) {
         SCOPED_TRACE(shard);
-        std::string report = root.path() / ("shard-" + std::string(1, shard[0]) + ".xml");
-        ProgramRun run = run_swarm_in(
+        std::string report = root.path / ("shard-" + std::string(1, shard[0]) + ".xml");
+        Outcome run = run_swarm_in(
             root, EXECUTOR_BIN, misbehaving_rom, 2,
             {"ROMTEST_FRAME_LIMIT=10", "SWARMRUN_SHARD=" + std::string(shard), "SWARMRUN_JUNIT=" + report});
         ASSERT_NE(run.status, 124) << "swarmrun did not end";
@@ -287,11 +287,11 @@ TEST(IsolatedRunInCi, TheShardsReportsMergeIntoEveryTestOnce)
         EXPECT_EQ(run.status, 1);
         reports.push_back(report);
     }
-    std::string merged = root.path() / "merged.xml";
-    ProgramRun merge =
-        run_program({"/usr/bin/python3", "-m", "junitparser", "merge", reports[0], reports[1], merged});
+    std::string merged = root.path / "merged.xml";
+    Outcome merge =
+        run_program({{"/usr/bin/python3", "-m", "junitparser", "merge", reports[0], reports[1], merged}});
     ASSERT_EQ(merge.status, 0) << merge.err;
-    std::vector<std::string> report = read_report(merged);
+    std::vector<std::string> report = report_lines(merged);
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report[0], counts);
     EXPECT_EQ(case_outcomes(report), expected_cases());

@@ -46,7 +46,7 @@ TEST_P(StuckRun, TheStuckTestFailsAloneAndTheOthersRun)
     int runners = GetParam();
     for (const StuckTest &stuck : stuck_tests) {
         SCOPED_TRACE(stuck.rom);
-        ProgramRun run = run_swarm(ROM_DIR "/" + std::string(stuck.rom), runners, frame_limit);
+        Outcome run = run_swarm(ROM_DIR "/" + std::string(stuck.rom), runners, frame_limit);
         ASSERT_NE(run.status, 124) << "swarmrun did not end";
         std::string source = std::string("romtest/tests/fixtures/") + stuck.source;
         std::vector<TestOutcome> tests = {
@@ -77,7 +77,7 @@ TEST_P(SlowRun, EveryTestPassesWithinTheFrameLimitBetweenResults)
         for (int test = 0; test < 8; ++test)
             tests.push_back({"slow_" + std::to_string(group) + std::to_string(test), "PASS\n"});
     }
-    ProgramRun run = run_swarm(ROM_DIR "/slow_tests.elf", runners, frame_limit);
+    Outcome run = run_swarm(ROM_DIR "/slow_tests.elf", runners, frame_limit);
     size_t summary_start = run.out.find("\n\n") + 1;
     ASSERT_NE(summary_start, 0u) << run.out;
     EXPECT_EQ(blocks_by_runner(run.out.substr(0, summary_start)), expected_blocks(tests, runners));

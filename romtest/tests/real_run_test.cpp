@@ -4,8 +4,9 @@
 // (addresses named by the symbol table) right after its result, then the summary. The
 // ROM is built with every test, whatever TESTS keeps in the one a developer runs.
 
-#include "junit_report.h"
+#include "testsupport/report.h"
 #include "swarm.h"
+#include "testsupport/text.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ class RealRun : public testing::TestWithParam<int> {};
 TEST_P(RealRun, EveryTestRunsOnceOnItsRunnerAndTheSummaryCountsThem)
 {
     int runners = GetParam();
-    ProgramRun run = run_swarm(ROM_DIR "/romtest_unfiltered.elf", runners);
+    Outcome run = run_swarm(ROM_DIR "/romtest_unfiltered.elf", runners);
     expect_run(run, rom_tests, runners, summary, 1);  // the runner with the deliberate failure exits with 1
 }
 
@@ -113,9 +114,9 @@ TEST(RealRunInCi, ShardsRunEveryTestOnceAndMergeIntoTheWholeRun)
 {
     ProjectRoot root;
     const std::string rom = ROM_DIR "/romtest_unfiltered.elf";
-    ProgramRun whole = run_swarm_in(root, EXECUTOR_BIN, rom, 2, {"SWARMRUN_JUNIT=whole.xml"});
+    Outcome whole = run_swarm_in(root, EXECUTOR_BIN, rom, 2, {"SWARMRUN_JUNIT=whole.xml"});
     ASSERT_EQ(whole.status, 1) << whole.err;
-    std::vector<std::string> whole_report = read_report(root.path() / "whole.xml");
+    std::vector<std::string> whole_report = report_lines(root.path / "whole.xml");
     ASSERT_FALSE(whole_report.empty());
     EXPECT_EQ(whole_report[0], "tests=33 failures=1 errors=0 skipped=3");
 
@@ -123,8 +124,8 @@ TEST(RealRunInCi, ShardsRunEveryTestOnceAndMergeIntoTheWholeRun)
     std::vector<std::string> shard_reports;
     for (int k = 1; k <= 3; k++) {
         std::string shard = std::to_string(k) + "/3";
-        std::string report = root.path() / ("shard-" + std::to_string(k) + ".xml");
-        ProgramRun run =
+        std::string report = root.path / ("shard-" + std::to_string(k) + ".xml");
+        Outcome run =
             run_swarm_in(root, EXECUTOR_BIN, rom, 2, {"SWARMRUN_SHARD=" + shard, "SWARMRUN_JUNIT=" + report});
         EXPECT_EQ(run.err, "") << shard;
         size_t summary_start = run.out.find("\n\n") + 1;
@@ -134,18 +135,18 @@ TEST(RealRunInCi, ShardsRunEveryTestOnceAndMergeIntoTheWholeRun)
                 << "runner " << runner << " in shard " << shard;
             EXPECT_TRUE(blocks.emplace(runner, runner_blocks).second) << "runner " << runner << " twice";
         }
-        std::vector<std::string> lines = read_report(report);
+        std::vector<std::string> lines = report_lines(report);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_NE(lines[1].find(" runners=2 shard=" + shard), std::string::npos) << lines[1];
         shard_reports.push_back(report);
     }
     EXPECT_EQ(blocks, expected_blocks(rom_tests, 6));
 
-    std::string merged = root.path() / "merged.xml";
-    ProgramRun merge = run_program({"/usr/bin/python3", "-m", "junitparser", "merge", shard_reports[0],
-                                    shard_reports[1], shard_reports[2], merged});
+    std::string merged = root.path / "merged.xml";
+    Outcome merge = run_program({{"/usr/bin/python3", "-m", "junitparser", "merge", shard_reports[0],
+                                  shard_reports[1], shard_reports[2], merged}});
     ASSERT_EQ(merge.status, 0) << merge.err;
-    std::vector<std::string> merged_report = read_report(merged);
+    std::vector<std::string> merged_report = report_lines(merged);
     ASSERT_FALSE(merged_report.empty());
     EXPECT_EQ(merged_report[0], whole_report[0]);
     EXPECT_EQ(sorted_cases(merged_report), sorted_cases(whole_report));

@@ -5,23 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-namespace fs = std::filesystem;
-
-ProjectRoot::ProjectRoot()
-{
-    char name[] = "/tmp/romtest-root-XXXXXX";
-    root_ = mkdtemp(name);
-    fs::create_directories(root_ / "tools/symset");
-    fs::create_symlink(SYMSET_BIN, root_ / "tools/symset/symset");
-}
-
-ProjectRoot::~ProjectRoot()
-{
-    fs::remove_all(root_);
-}
 
 std::string asan_options_for_stdbuf()
 {
@@ -34,32 +17,25 @@ namespace {
 // The executor with `options` before the arguments swarmrun passes.
 std::string executor_wrapper(const ProjectRoot &root, const std::vector<std::string> &options)
 {
-    std::string script = "#!/bin/sh\nexec '" EXECUTOR_BIN "'";
+    std::string script = "exec '" EXECUTOR_BIN "'";
     for (const std::string &option : options)
         script += " '" + option + "'";
-    script += " \"$@\"\n";
-    fs::path path = root.path() / "executor";
-    std::ofstream(path) << script;
-    fs::permissions(path, fs::perms::owner_all);
-    return path;
+    return root.script("executor", script + " \"$@\"\n");
 }
 
 }  // namespace
 
-const std::vector<std::string> executor_variables = {"ROMTEST_FRAME_LIMIT"};
-const std::vector<std::string> swarmrun_variables = {"MAKE_TERMOUT", "SWARMRUN_JUNIT", "SWARMRUN_SHARD",
-                                                     "NO_COLOR", "ROMTEST_FRAME_LIMIT"};
-
-ProgramRun run_swarm_in(const ProjectRoot &root, const std::string &executor, const std::string &rom,
-                        int runners, const std::vector<std::string> &environment)
+Outcome run_swarm_in(const ProjectRoot &root, const std::string &executor, const std::string &rom,
+                     int runners, const std::vector<std::string> &environment)
 {
-    std::vector<std::string> all = swarmrun_variables;
-    all.insert(all.end(), {"MAKEFLAGS=-j" + std::to_string(runners), asan_options_for_stdbuf()});
+    std::vector<std::string> all = {"MAKEFLAGS=-j" + std::to_string(runners), asan_options_for_stdbuf()};
     all.insert(all.end(), environment.begin(), environment.end());
-    return run_program({"/usr/bin/timeout", "120", SWARMRUN_BIN, executor, "objcopy", rom}, all, root.path());
+    return run_program({.argv = {"/usr/bin/timeout", "120", SWARMRUN_BIN, executor, "objcopy", rom},
+                        .cwd = root.path,
+                        .env = all});
 }
 
-ProgramRun run_swarm(const std::string &rom, int runners, const std::vector<std::string> &executor_options)
+Outcome run_swarm(const std::string &rom, int runners, const std::vector<std::string> &executor_options)
 {
     ProjectRoot root;
     std::string executor = executor_options.empty() ? EXECUTOR_BIN : executor_wrapper(root, executor_options);
@@ -118,7 +94,7 @@ std::string passing_summary(size_t tests)
            "\n- Tests \e[34mTOTAL\e[0m:           " + count + "\n\n";
 }
 
-void expect_run(const ProgramRun &run, const std::vector<TestOutcome> &tests, int runners,
+void expect_run(const Outcome &run, const std::vector<TestOutcome> &tests, int runners,
                 const std::string &summary, int status)
 {
     // The summary begins with an empty line: after the last result, or first of all.

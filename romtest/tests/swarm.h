@@ -4,50 +4,26 @@
 // project root that holds the patch tool, with make's -j for the runner count, and
 // the runner's output read back per runner.
 
-#include "run_program.h"
+#include "testsupport/program.h"
+#include "testsupport/project_root.h"
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
-
-// A temporary project root with the patch tool at tools/symset/symset, where swarmrun
-// looks for it; removed with everything in it.
-class ProjectRoot {
-public:
-    ProjectRoot();
-    ~ProjectRoot();
-    const std::filesystem::path &path() const
-    {
-        return root_;
-    }
-
-private:
-    std::filesystem::path root_;
-};
 
 // The ASAN_OPTIONS entry that lets a sanitizer-built executor run under stdbuf, which
 // preloads its library ahead of the sanitizer runtime.
 std::string asan_options_for_stdbuf();
 
-// The variables that change what the executor does besides its command line (its frame
-// limit), and those that change what swarmrun prints or writes (MAKE_TERMOUT, SWARMRUN_*,
-// NO_COLOR, and the executor's, which reach it through swarmrun): never inherited from
-// the tests' own environment.
-extern const std::vector<std::string> executor_variables;
-extern const std::vector<std::string> swarmrun_variables;
-
 // Runs swarmrun over `rom` with `runners` runners. `executor_options` (such as a
 // frame limit) reach the executor through a wrapper script, since swarmrun's own
 // command line for the executor is fixed. A run that does not end within two minutes
 // is killed (status 124): a hang guard, far beyond what any of these runs takes.
-ProgramRun run_swarm(const std::string &rom, int runners,
-                     const std::vector<std::string> &executor_options = {});
+Outcome run_swarm(const std::string &rom, int runners, const std::vector<std::string> &executor_options = {});
 
-// The same run in `root`, the real executor with `environment` added ("NAME=value"): the
-// variables of swarmrun's own (SWARMRUN_*, NO_COLOR) are never inherited from the tests' shell.
-ProgramRun run_swarm_in(const ProjectRoot &root, const std::string &executor, const std::string &rom,
-                        int runners, const std::vector<std::string> &environment = {});
+// The same run in `root`, the real executor with `environment` added ("NAME=value").
+Outcome run_swarm_in(const ProjectRoot &root, const std::string &executor, const std::string &rom,
+                     int runners, const std::vector<std::string> &environment = {});
 
 // A test in ROM order and what its result line shows after "name: ": the result text
 // and the held-back lines after it. An empty `shown` is a test that reports nothing.
@@ -74,7 +50,7 @@ std::string passing_summary(size_t tests);
 
 // Checks a run in which `tests` ran spread over `runners`: each runner's results, then
 // `summary`, nothing on standard error, and `status`.
-void expect_run(const ProgramRun &run, const std::vector<TestOutcome> &tests, int runners,
+void expect_run(const Outcome &run, const std::vector<TestOutcome> &tests, int runners,
                 const std::string &summary, int status);
 
 // `text` with each ROM copy's name "/tmp/swarmrun-<pid>" written "/tmp/swarmrun-PID".

@@ -6,6 +6,7 @@
 #include "expected_output.h"
 #include "guide_blocks.h"
 #include "swarm.h"
+#include "testsupport/text.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ std::string replaced(std::string text, const std::string &from, const std::strin
 
 TEST(TestRomGuide, ItsBuildAndRunCommandsGiveTheOutputItShows)
 {
-    const std::string guide = read_text_file(SOURCE_DIR "/docs/test-rom.md");
+    const std::string guide = read_file(SOURCE_DIR "/docs/test-rom.md");
     const std::string build = fenced_block(guide, "sh", "arm-none-eabi-gcc ");
     const std::string makefile = fenced_block(guide, "make", "KIT := ");
     const std::string run = fenced_block(guide, "sh", "MAKEFLAGS=");
@@ -54,7 +55,7 @@ TEST(TestRomGuide, ItsBuildAndRunCommandsGiveTheOutputItShows)
     ASSERT_EQ(kit.size(), 2u);
 
     ProjectRoot game;
-    const fs::path root = game.path();
+    const fs::path root = game.path;
     fs::create_directories(root / kit[1]);
     fs::copy(SOURCE_DIR "/" + kit[0], root / kit[1], fs::copy_options::recursive);
     fs::create_directories(root / "src");
@@ -67,25 +68,24 @@ TEST(TestRomGuide, ItsBuildAndRunCommandsGiveTheOutputItShows)
     fs::create_directories(root / "tools/swarmrun");
     fs::create_symlink(SWARMRUN_BIN, root / "tools/swarmrun/swarmrun");
 
-    ProgramRun built = run_program({"/bin/sh", "-c", build}, {}, root);
+    Outcome built = run_program({{"/bin/sh", "-c", build}, root});
     ASSERT_EQ(built.status, 0) << built.err;
     const std::string rom = root / "build/test.elf";
-    ProgramRun executed = run_program({EXECUTOR_BIN, "-l15", "-Rr0", rom}, executor_variables);
+    Outcome executed = run_program({{EXECUTOR_BIN, "-l15", "-Rr0", rom}});
     EXPECT_NE(without_addresses(executed.out).find(without_addresses(protocol)), std::string::npos)
         << executed.out;
 
     // The Makefile's rule builds the same ROM, in the folder it makes.
     fs::remove_all(root / "build");
-    ProgramRun made =
-        run_program({"/usr/bin/make", "-s", "build/test.elf"}, {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"}, root);
+    Outcome made = run_program({{"/usr/bin/make", "-s", "build/test.elf"}, root});
     ASSERT_EQ(made.status, 0) << made.err;
-    EXPECT_EQ(without_addresses(run_program({EXECUTOR_BIN, "-l15", "-Rr0", rom}, executor_variables).out),
+    EXPECT_EQ(without_addresses(run_program({{EXECUTOR_BIN, "-l15", "-Rr0", rom}}).out),
               without_addresses(executed.out));
 
     std::string command = replaced(run, "/path/to/build/romtest/romtest-executor", EXECUTOR_BIN);
-    std::vector<std::string> environment = swarmrun_variables;
-    environment.push_back(asan_options_for_stdbuf());
-    ProgramRun swarm = run_program({"/usr/bin/timeout", "120", "/bin/sh", "-c", command}, environment, root);
+    Outcome swarm = run_program({.argv = {"/usr/bin/timeout", "120", "/bin/sh", "-c", command},
+                                 .cwd = root,
+                                 .env = {asan_options_for_stdbuf()}});
     EXPECT_NE(swarm.out.find(shown), std::string::npos) << swarm.out;
     EXPECT_EQ(swarm.err, "");
     EXPECT_EQ(swarm.status, 1);  // the runner with the failing test exits with 1

@@ -32,7 +32,7 @@ TEST(TestsPrefix, KeepsTheTestsWhoseNamesBeginWithItAndSharesThem)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("TESTS_PREFIX \"") + c.prefix + "\"");
-        ProgramRun run = run_swarm(std::string(ROM_DIR "/") + c.rom, c.runners);
+        Outcome run = run_swarm(std::string(ROM_DIR "/") + c.rom, c.runners);
         expect_run(run, passing(c.kept), c.runners, passing_summary(c.kept.size()), 0);
     }
 }

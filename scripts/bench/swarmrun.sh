@@ -22,13 +22,13 @@ export FAKE_EXECUTOR_PLAN="$work/plan"
 
 # The baseline's ROM copies, patched as swarmrun's runners patch theirs.
 for i in 0 1 2 3 4 5 6 7; do
-    cp "$swarm/testrom.elf" "$work/copy$i"
+    cp "$testrom" "$work/copy$i"
     "$root/tools/symset/symset" "$work/copy$i" gTestRunnerN '\x08' gTestRunnerI "\\x0$i"
 done
 
 echo "== swarmrun: 8 runners x 200,000 lines"
-(cd "$root" && MAKEFLAGS=-j8 "$swarm/cpu_time" swarmrun \
-    "$swarmrun" "$swarm/fake_executor" objcopy "$swarm/testrom.elf") \
+(cd "$root" && MAKEFLAGS=-j8 "$cpu_time" swarmrun \
+    "$swarmrun" "$fake_executor" objcopy "$testrom") \
     >"$work/out" 2>"$work/swarmrun.time"
 cat "$work/swarmrun.time"
 results=$(grep -c '^\[' "$work/out")
@@ -37,8 +37,8 @@ echo "   result lines $results, log lines $logs (400000 each expected)"
 grep -q "TOTAL.*400000" "$work/out" || { echo "summary does not count 400000 tests" >&2; exit 1; }
 [ "$results" -eq 400000 ] && [ "$logs" -eq 400000 ] || { echo "lines lost" >&2; exit 1; }
 
-"$swarm/cpu_time" baseline sh -c \
-    "ls '$work'/copy* | xargs -P8 -I{} stdbuf -oL '$swarm/fake_executor' -l15 -ClogLevel.gba.dma=16 -Rr0 {} | cat >/dev/null" \
+"$cpu_time" baseline sh -c \
+    "ls '$work'/copy* | xargs -P8 -I{} stdbuf -oL '$fake_executor' -l15 -ClogLevel.gba.dma=16 -Rr0 {} | cat >/dev/null" \
     2>"$work/baseline.time"
 cat "$work/baseline.time"
 awk '{ wall[$1] = $3 } END { printf "   swarmrun wall / baseline wall = %.2f (target: at most 1.25)\n", wall["swarmrun"] / wall["baseline"] }' \

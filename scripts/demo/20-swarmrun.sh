@@ -12,7 +12,7 @@ plan="$PWD/tools/swarmrun/tests/testdata/demo.plan"
 echo "== swarmrun: 12 tests on 4 runners (MAKEFLAGS=-j4)"
 status=0
 (cd "$root" && FAKE_EXECUTOR_PLAN="$plan" MAKEFLAGS=-j4 \
-    "$swarmrun" "$swarm/fake_executor" objcopy "$swarm/testrom.elf") || status=$?
+    "$swarmrun" "$fake_executor" objcopy "$testrom") || status=$?
 echo "== swarmrun exit status: $status (the highest of the executors')"
 if [ "$status" -eq 0 ]; then
     echo "   It is 0 although a test failed: the status is the executors', and the stand-in's runners"

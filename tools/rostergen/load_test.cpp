@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir_test_fixture.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 

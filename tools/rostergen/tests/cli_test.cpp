@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "program.h"
-#include "read_file.h"
+#include "testsupport/program.h"
+#include "testsupport/text.h"
 #include "records.h"
-#include "temp_dir_test_fixture.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // reports errors in it at the party source's own lines.
 #include <gtest/gtest.h>
 
-#include "program.h"
-#include "read_file.h"
-#include "temp_dir_test_fixture.h"
+#include "testsupport/program.h"
+#include "testsupport/text.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Party sources through the built compiler, against their exact fragments or diagnostics.
 #include <gtest/gtest.h>
 
-#include "program.h"
-#include "read_file.h"
+#include "testsupport/program.h"
+#include "testsupport/text.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // is an ordinary byte.
 #include <gtest/gtest.h>
 
-#include "program.h"
-#include "read_file.h"
-#include "temp_dir_test_fixture.h"
+#include "testsupport/program.h"
+#include "testsupport/text.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 

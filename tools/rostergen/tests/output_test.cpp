@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "program.h"
-#include "read_file.h"
+#include "testsupport/program.h"
+#include "testsupport/text.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 
 #include "constants.h"
 #include "forms.h"
-#include "program.h"
-#include "read_file.h"
-#include "temp_dir_test_fixture.h"
+#include "testsupport/program.h"
+#include "testsupport/text.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <set>
 #include <thread>
 
-#include "program.h"
-#include "read_file.h"
-#include "temp_dir_test_fixture.h"
+#include "testsupport/program.h"
+#include "testsupport/text.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 

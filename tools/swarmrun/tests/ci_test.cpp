@@ -12,8 +12,6 @@
 
 namespace {
 
-using harness::lines_of;
-using harness::ProjectRoot;
 using harness::run_plan;
 
 std::string contents(const std::filesystem::path &path)
@@ -55,14 +53,14 @@ const std::string every_outcome =
 TEST(CiReport, EveryOutcomeAsCiReadsIt)
 {
     ProjectRoot root;
-    harness::Result plain = run_plan(root, every_outcome);
+    Outcome plain = run_plan(root, every_outcome);
     // A relative path names a file in swarmrun's working folder, the project root.
-    harness::Result result = run_plan(root, every_outcome, {"SWARMRUN_JUNIT=report.xml"});
+    Outcome result = run_plan(root, every_outcome, {"SWARMRUN_JUNIT=report.xml"});
     EXPECT_EQ(result.out, plain.out);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
 
-    harness::Result report = harness::read_report((root.path / "report.xml").string());
+    Outcome report = read_report((root.path / "report.xml").string());
     ASSERT_EQ(report.status, 0) << report.err;
     const std::string rom = "'" + harness::rom + "'";
     EXPECT_EQ(lines_of(report.out),
@@ -97,12 +95,12 @@ double time_of(const std::string &case_line)
 TEST(CiReport, TimeFromTheNameLineOrThePreviousResult)
 {
     ProjectRoot root;
-    harness::Result result = run_plan(root,
-                                      "@test\n@sleep 1000\nGBA Debug: :Nnamed\n@sleep 100\nGBA Debug: :P\n"
-                                      "@test\n@sleep 100\nGBA Debug: :P\n",
-                                      {"SWARMRUN_JUNIT=report.xml"});
+    Outcome result = run_plan(root,
+                              "@test\n@sleep 1000\nGBA Debug: :Nnamed\n@sleep 100\nGBA Debug: :P\n"
+                              "@test\n@sleep 100\nGBA Debug: :P\n",
+                              {"SWARMRUN_JUNIT=report.xml"});
     ASSERT_EQ(result.status, 0);
-    harness::Result report = harness::read_report((root.path / "report.xml").string(), true);
+    Outcome report = read_report((root.path / "report.xml").string(), true);
     ASSERT_EQ(report.status, 0) << report.err;
     std::vector<std::string> lines = lines_of(report.out);
     ASSERT_EQ(lines.size(), 4u) << report.out;
@@ -126,9 +124,9 @@ TEST(CiReport, HostileStreamGivesAWellFormedReport)
                 "GBA Debug: :" + "PFKTAU"[k] + nasty + "\n";
     }
     ProjectRoot root;
-    harness::Result result = run_plan(root, plan, {"MAKEFLAGS=-j2", "SWARMRUN_JUNIT=report.xml"});
+    Outcome result = run_plan(root, plan, {"MAKEFLAGS=-j2", "SWARMRUN_JUNIT=report.xml"});
     EXPECT_EQ(result.status, 0);
-    harness::Result report = harness::read_report((root.path / "report.xml").string());
+    Outcome report = read_report((root.path / "report.xml").string());
     ASSERT_EQ(report.status, 0) << report.err << contents(root.path / "report.xml");
     EXPECT_EQ(lines_of(report.out)[0], harness::report_counts_of(result.out));
     EXPECT_EQ(lines_of(report.out)[0], "tests=6 failures=1 errors=0 skipped=3");
@@ -160,8 +158,8 @@ TEST(CiReport, ReportThatCannotBeWrittenFailsTheRun)
         ProjectRoot root;
         std::filesystem::create_directory(root.path / "a-folder");
         std::string path = c.path[0] == '/' ? c.path : (root.path / c.path).string();
-        harness::Result result = run_plan(root, "@test\nGBA Debug: :Na\nGBA Debug: :P\n" + c.directives,
-                                          {"SWARMRUN_JUNIT=" + path});
+        Outcome result = run_plan(root, "@test\nGBA Debug: :Na\nGBA Debug: :P\n" + c.directives,
+                                  {"SWARMRUN_JUNIT=" + path});
         EXPECT_EQ(result.err, "swarmrun: cannot write '" + path + "': " + c.reason + "\n");
         EXPECT_EQ(result.status, c.status) << c.path;
         EXPECT_TRUE(result.out.ends_with("- Tests \e[34mTOTAL\e[0m:           1\n\n")) << result.out;
@@ -177,10 +175,9 @@ TEST(CiReport, EarlierReportIsReplaced)
 {
     ProjectRoot root;
     root.write("report.xml", std::string(100000, 'x'));
-    harness::Result result =
-        run_plan(root, "@test\nGBA Debug: :Na\nGBA Debug: :P\n", {"SWARMRUN_JUNIT=report.xml"});
+    Outcome result = run_plan(root, "@test\nGBA Debug: :Na\nGBA Debug: :P\n", {"SWARMRUN_JUNIT=report.xml"});
     ASSERT_EQ(result.status, 0);
-    harness::Result report = harness::read_report((root.path / "report.xml").string());
+    Outcome report = read_report((root.path / "report.xml").string());
     ASSERT_EQ(report.status, 0) << report.err;
     EXPECT_EQ(lines_of(report.out)[0], "tests=1 failures=0 errors=0 skipped=0");
 }
@@ -191,25 +188,25 @@ TEST(CiReport, InterruptedRunReportsItsTestInProgress)
 {
     for (int sig : {SIGTERM, SIGINT, SIGHUP, 0}) {
         ProjectRoot root;
-        harness::Process swarmrun({SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
-                                  harness::environment(root.write("plan",
-                                                                  "@test\n"
-                                                                  "GBA Debug: :Nfirst\n"
-                                                                  "GBA Debug: :Lsrc/first.c:1\n"
-                                                                  "GBA Debug: :Pdone\n"
-                                                                  "@test\n"
-                                                                  "GBA Debug: :Nsecond\n"
-                                                                  "GBA Debug: :Fbroken\n"
-                                                                  "@test\n"
-                                                                  "GBA Debug: :Nheld\n"
-                                                                  "GBA Debug: :Lsrc/held.c:7\n"
-                                                                  "GBA: log before the hang\n"
-                                                                  "holding\n"
-                                                                  "@await reader-gone\n"
-                                                                  "more output\n"
-                                                                  "@await never\n"),
-                                                       {"MAKEFLAGS=-j2", "SWARMRUN_JUNIT=report.xml"}),
-                                  root.path);
+        Process swarmrun({.argv = {SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
+                          .cwd = root.path,
+                          .env = harness::environment(root.write("plan",
+                                                                 "@test\n"
+                                                                 "GBA Debug: :Nfirst\n"
+                                                                 "GBA Debug: :Lsrc/first.c:1\n"
+                                                                 "GBA Debug: :Pdone\n"
+                                                                 "@test\n"
+                                                                 "GBA Debug: :Nsecond\n"
+                                                                 "GBA Debug: :Fbroken\n"
+                                                                 "@test\n"
+                                                                 "GBA Debug: :Nheld\n"
+                                                                 "GBA Debug: :Lsrc/held.c:7\n"
+                                                                 "GBA: log before the hang\n"
+                                                                 "holding\n"
+                                                                 "@await reader-gone\n"
+                                                                 "more output\n"
+                                                                 "@await never\n"),
+                                                      {"MAKEFLAGS=-j2", "SWARMRUN_JUNIT=report.xml"})});
         swarmrun.read_until("holding\n", 1);
         swarmrun.read_until("[1] second: broken\n", 1);
         if (sig != 0) {
@@ -218,9 +215,9 @@ TEST(CiReport, InterruptedRunReportsItsTestInProgress)
             swarmrun.close_output();
             root.write("reader-gone", "");
         }
-        harness::Result result = swarmrun.finish();
+        Outcome result = swarmrun.finish();
         EXPECT_EQ(result.status, 2) << sig;
-        harness::Result report = harness::read_report((root.path / "report.xml").string());
+        Outcome report = read_report((root.path / "report.xml").string());
         ASSERT_EQ(report.status, 0) << report.err;
         std::vector<std::string> lines = lines_of(report.out);
         ASSERT_EQ(lines.size(), 5u) << report.out;
@@ -258,11 +255,11 @@ TEST(CiReport, RunnerThatDiesInATestLeavesAnError)
         for (int k = 0; k < 3; k++)
             plan += "@test\nGBA Debug: :Nfine\nGBA Debug: :P\n";
         plan += "@test\nGBA Debug: :Ndoomed\nGBA Debug: :Lsrc/doom.c:4\nGBA: last log\n@write final words\n";
-        harness::Result result =
+        Outcome result =
             run_plan(root, plan + c.ending,
                      {"MAKEFLAGS=-j2", "SWARMRUN_SHARD=" + c.shard, "SWARMRUN_JUNIT=report.xml"});
         EXPECT_EQ(result.err, c.message + "\n");
-        harness::Result report = harness::read_report((root.path / "report.xml").string());
+        Outcome report = read_report((root.path / "report.xml").string());
         ASSERT_EQ(report.status, 0) << report.err;
         EXPECT_EQ(lines_of(report.out)[0], harness::report_counts_of(result.out, 1));
         EXPECT_NE(report.out.find("\ncase 'doomed' class='src/doom.c' file='src/doom.c' line='4' error \"" +
@@ -296,9 +293,9 @@ TEST(CiShard, EveryTestRunsOnceAcrossTheShardsOnGlobalRunners)
         for (int k = 1; k <= 3; k++) {
             ProjectRoot root;
             std::string shard = std::to_string(k) + "/3";
-            harness::Result result = run_plan(root, numbered_tests(tests),
-                                              {"MAKEFLAGS=-j" + std::to_string(runners),
-                                               "SWARMRUN_SHARD=" + shard, "SWARMRUN_JUNIT=report.xml"});
+            Outcome result = run_plan(root, numbered_tests(tests),
+                                      {"MAKEFLAGS=-j" + std::to_string(runners), "SWARMRUN_SHARD=" + shard,
+                                       "SWARMRUN_JUNIT=report.xml"});
             EXPECT_EQ(result.err, "");
             EXPECT_EQ(result.status, 0);
             for (const std::string &line : lines_of(result.out.substr(0, result.out.find("\n\n")))) {
@@ -307,7 +304,7 @@ TEST(CiShard, EveryTestRunsOnceAcrossTheShardsOnGlobalRunners)
                 EXPECT_TRUE(index_of_test.emplace(test, line.substr(1, name - 3)).second)
                     << test << " ran twice";
             }
-            harness::Result report = harness::read_report((root.path / "report.xml").string());
+            Outcome report = read_report((root.path / "report.xml").string());
             ASSERT_EQ(report.status, 0) << report.err;
             EXPECT_EQ(lines_of(report.out)[0], harness::report_counts_of(result.out));
             EXPECT_NE(report.out.find(" runners=" + std::to_string(runners) + " shard=" + shard + "\n"),
@@ -334,10 +331,9 @@ TEST(CiShard, RefusedValueEndsTheRunBeforeAnythingStarts)
     };
     for (const auto &[value, runners] : cases) {
         ProjectRoot root;
-        harness::Result result =
-            run_plan(root, "started\n",
-                     {"MAKEFLAGS=-j" + std::to_string(runners), "SWARMRUN_SHARD=" + value,
-                      "MAKE_TERMOUT=", "SWARMRUN_JUNIT=report.xml"});
+        Outcome result = run_plan(root, "started\n",
+                                  {"MAKEFLAGS=-j" + std::to_string(runners), "SWARMRUN_SHARD=" + value,
+                                   "MAKE_TERMOUT=", "SWARMRUN_JUNIT=report.xml"});
         EXPECT_EQ(result.err,
                   "swarmrun: SWARMRUN_SHARD must be K/M with 1 <= K <= M, and M times the runner "
                   "count at most 255: '" +
@@ -352,13 +348,13 @@ TEST(CiShard, RefusedValueEndsTheRunBeforeAnythingStarts)
 TEST(CiShard, EdgesOfTheRange)
 {
     ProjectRoot root;
-    harness::Result largest = run_plan(root, numbered_tests(255), {"MAKEFLAGS=-j5", "SWARMRUN_SHARD=51/51"});
+    Outcome largest = run_plan(root, numbered_tests(255), {"MAKEFLAGS=-j5", "SWARMRUN_SHARD=51/51"});
     EXPECT_EQ(largest.status, 0) << largest.err;
     EXPECT_NE(largest.out.find("[254] t254: \n"), std::string::npos) << largest.out;
     EXPECT_NE(largest.out.find("[250] t250: \n"), std::string::npos) << largest.out;
     EXPECT_NE(largest.out.find("- Tests \e[34mTOTAL\e[0m:           5\n"), std::string::npos);
 
-    harness::Result none = run_plan(root, numbered_tests(3), {"MAKEFLAGS=-j0", "SWARMRUN_SHARD=2/3"});
+    Outcome none = run_plan(root, numbered_tests(3), {"MAKEFLAGS=-j0", "SWARMRUN_SHARD=2/3"});
     EXPECT_EQ(none.out, "\nNo tests found.\n\n");
     EXPECT_EQ(none.status, 0);
 }
@@ -382,10 +378,9 @@ TEST(CiNoColor, SameTextWithoutColours)
         "@write \e[31mlast words\n"
         "@kill 1 9\n";
     ProjectRoot root;
-    harness::Result coloured = run_plan(root, plan, {"MAKEFLAGS=-j2"});
-    harness::Result empty = run_plan(root, plan, {"MAKEFLAGS=-j2", "NO_COLOR="});
-    harness::Result plain =
-        run_plan(root, plan, {"MAKEFLAGS=-j2", "NO_COLOR=1", "SWARMRUN_JUNIT=report.xml"});
+    Outcome coloured = run_plan(root, plan, {"MAKEFLAGS=-j2"});
+    Outcome empty = run_plan(root, plan, {"MAKEFLAGS=-j2", "NO_COLOR="});
+    Outcome plain = run_plan(root, plan, {"MAKEFLAGS=-j2", "NO_COLOR=1", "SWARMRUN_JUNIT=report.xml"});
     ASSERT_NE(coloured.out.find("\e[31mFAILED"), std::string::npos);
     ASSERT_NE(coloured.err.find("\e[4mdying"), std::string::npos);
     // Runners interleave their lines: each runner's lines keep their order.
@@ -399,7 +394,7 @@ TEST(CiNoColor, SameTextWithoutColours)
     EXPECT_EQ(plain.out.find('\e'), std::string::npos) << plain.out;
     EXPECT_EQ(plain.err, "runner 1 killed by signal 9 (Killed) during test 'dying'\n");
     EXPECT_EQ(plain.status, coloured.status);
-    harness::Result report = harness::read_report((root.path / "report.xml").string());
+    Outcome report = read_report((root.path / "report.xml").string());
     ASSERT_EQ(report.status, 0) << report.err;
     EXPECT_NE(
         report.out.find("case 'bold' class='src/b.c' file='src/b.c' line='2' failure 'failed' text='log\\n'"),

@@ -5,8 +5,6 @@
 
 namespace {
 
-using harness::ProjectRoot;
-
 const std::string usage = "usage " SWARMRUN_BIN " mgba-rom-test objcopy rom\n";
 
 struct FatalCase {
@@ -29,7 +27,7 @@ TEST(CommandLine, UsageAndStartUpFailures)
     for (const FatalCase &c : cases) {
         std::vector<std::string> argv = {SWARMRUN_BIN};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        harness::Result result = harness::run(argv, harness::environment("plan"), root.path);
+        Outcome result = run_program({.argv = argv, .cwd = root.path, .env = harness::environment("plan")});
         EXPECT_EQ(result.out, "") << c.err;
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.status, 2) << c.err;
@@ -41,9 +39,10 @@ const char one_test[] = "@test\nGBA Debug: :Nonly\nGBA Debug: :Pyes\n";
 TEST(CommandLine, ObjcopyIsNeverReadAndAFourthArgumentIsIgnored)
 {
     ProjectRoot root;
-    harness::Result result =
-        harness::run({SWARMRUN_BIN, harness::executor, "/no/such/objcopy", harness::rom, "extra"},
-                     harness::environment(root.write("plan", one_test)), root.path);
+    Outcome result =
+        run_program({.argv = {SWARMRUN_BIN, harness::executor, "/no/such/objcopy", harness::rom, "extra"},
+                     .cwd = root.path,
+                     .env = harness::environment(root.write("plan", one_test))});
     EXPECT_EQ(result.out,
               "[0] only: yes\n"
               "\n"
@@ -73,7 +72,7 @@ TEST(CommandLine, RunnerCountFromMakeflags)
     };
     for (const auto &[makeflags, last_test] : cases) {
         ProjectRoot root;
-        harness::Result result = harness::run_plan(
+        Outcome result = harness::run_plan(
             root, eight_tests(), makeflags.empty() ? std::vector<std::string>{} : std::vector{makeflags});
         EXPECT_NE(result.out.find(last_test), std::string::npos) << makeflags << "\n" << result.out;
         EXPECT_EQ(result.status, 0) << makeflags;
@@ -96,7 +95,7 @@ TEST(CommandLine, RunnerCountUnderMake)
                    "check:\n\t@" SWARMRUN_BIN " " + harness::executor + " objcopy " + harness::rom + "\n");
         std::vector<std::string> argv = {"/usr/bin/make"};
         argv.insert(argv.end(), make_args.begin(), make_args.end());
-        harness::Result result = harness::run(argv, harness::environment(plan), root.path);
+        Outcome result = run_program({.argv = argv, .cwd = root.path, .env = harness::environment(plan)});
         for (int k = 0; k < 8; k++) {
             std::string line = "[" + std::to_string(k % runners) + "] t" + std::to_string(k) + ": \n";
             EXPECT_NE(result.out.find(line), std::string::npos) << make_args[0] << ": " << line << result.out;
@@ -109,7 +108,7 @@ TEST(CommandLine, RunnerCountUnderMake)
 TEST(CommandLine, EmptyMakeTermoutWithoutTerminal)
 {
     ProjectRoot root;
-    harness::Result result = harness::run_plan(root, one_test, {"MAKE_TERMOUT="});
+    Outcome result = harness::run_plan(root, one_test, {"MAKE_TERMOUT="});
     EXPECT_EQ(result.out, "[0] WAITING...\n");
     EXPECT_EQ(result.err, "ioctl TIOCGWINSZ failed: Inappropriate ioctl for device\n");
     EXPECT_EQ(result.status, 2);

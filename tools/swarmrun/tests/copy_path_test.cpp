@@ -18,8 +18,6 @@
 
 namespace {
 
-using harness::ProjectRoot;
-
 namespace fs = std::filesystem;
 
 const std::string copy_name = "swarmrun-00002";
@@ -37,12 +35,14 @@ fs::path private_tmp(const ProjectRoot &root)
 
 // Runs the plan with swarmrun as process 1; the project root's "tmp" is its /tmp. The plan is
 // named relative to the project root, since the root itself lies in the /tmp that is covered.
-harness::Result run_as_process_one(const ProjectRoot &root, const std::string &command)
+Outcome run_as_process_one(const ProjectRoot &root, const std::string &command)
 {
-    return harness::run({"/usr/bin/unshare", "--pid", "--fork", "--mount-proc", "/bin/sh", "-c",
-                         "mount --bind tmp /tmp && echo 1 >/proc/sys/kernel/ns_last_pid && exec \"$@\"", "sh",
-                         command, "/tmp/bin/fake_executor", "objcopy", "/tmp/bin/testrom.elf"},
-                        harness::environment("plan"), root.path);
+    return run_program(
+        {.argv = {"/usr/bin/unshare", "--pid", "--fork", "--mount-proc", "/bin/sh", "-c",
+                  "mount --bind tmp /tmp && echo 1 >/proc/sys/kernel/ns_last_pid && exec \"$@\"", "sh",
+                  command, "/tmp/bin/fake_executor", "objcopy", "/tmp/bin/testrom.elf"},
+         .cwd = root.path,
+         .env = harness::environment("plan")});
 }
 
 // What stands at path, as a short text.
@@ -88,7 +88,7 @@ TEST(CopyPath, WhatStandsAtTheCopyPath)
     {
         ProjectRoot probe;
         private_tmp(probe);
-        harness::Result result = run_as_process_one(probe, "/bin/true");
+        Outcome result = run_as_process_one(probe, "/bin/true");
         if (result.status != 0)
             GTEST_SKIP() << "swarmrun cannot run as process 1 of a pid and mount namespace of its own here: "
                          << result.err;
@@ -117,7 +117,7 @@ TEST(CopyPath, WhatStandsAtTheCopyPath)
         std::ofstream(tmp / "victim") << "precious";
         c.plant(tmp / copy_name);
         root.write("plan", one_test);
-        harness::Result result = run_as_process_one(root, "/tmp/bin/swarmrun");
+        Outcome result = run_as_process_one(root, "/tmp/bin/swarmrun");
         EXPECT_EQ(result.out, c.out) << c.name;
         EXPECT_EQ(result.err, c.err) << c.name;
         EXPECT_EQ(result.status, c.status) << c.name;

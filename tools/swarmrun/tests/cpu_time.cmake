@@ -2,4 +2,4 @@
 add_executable(${tool}_cpu_time ${dir}/cpu_time.cpp)
 set_target_properties(${tool}_cpu_time PROPERTIES
   OUTPUT_NAME cpu_time
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  RUNTIME_OUTPUT_DIRECTORY ${binary_dir})

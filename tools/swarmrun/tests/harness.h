@@ -2,17 +2,13 @@
 // at tools/symset/symset, with the stand-in executor playing a test plan.
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,230 +17,37 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/program.h"
+#include "testsupport/project_root.h"
+#include "testsupport/report.h"
+#include "testsupport/text.h"
+
 namespace harness {
 
-inline const std::string executor = TEST_BUILD_DIR "/fake_executor";
-inline const std::string rom = TEST_BUILD_DIR "/testrom.elf";
+inline const std::string executor = FAKE_EXECUTOR;
+inline const std::string rom = TESTROM_ELF;
 
-// A temporary project root, removed with everything in it.
-struct ProjectRoot {
-    std::filesystem::path path;
-
-    // patch_tool is what tools/symset/symset points at; empty leaves it missing.
-    explicit ProjectRoot(const std::string &patch_tool = SYMSET_BIN)
-    {
-        char name[] = "/tmp/swarmrun-test-XXXXXX";
-        path = mkdtemp(name);
-        std::filesystem::create_directories(path / "tools/symset");
-        if (!patch_tool.empty())
-            std::filesystem::create_symlink(patch_tool, path / "tools/symset/symset");
-    }
-    ~ProjectRoot()
-    {
-        std::filesystem::remove_all(path);
-    }
-
-    std::string write(const std::string &name, const std::string &text) const
-    {
-        std::ofstream(path / name, std::ios::binary) << text;
-        return path / name;
-    }
-    // An executable shell script.
-    std::string script(const std::string &name, const std::string &body) const
-    {
-        std::string file = write(name, "#!/bin/sh\n" + body);
-        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-        return file;
-    }
-};
-
-struct Result {
-    std::string out;
-    std::string err;
-    int status;  // the exit status, or 128 + the signal that ended it
-};
-
-// The environment of a run: nothing is inherited but PATH, so make's own MAKEFLAGS and
-// MAKE_TERMOUT around the test suite do not leak in.
+// What a run adds to a program's environment: the plan the stand-in executor plays, and more.
 inline std::vector<std::string> environment(const std::string &plan,
                                             const std::vector<std::string> &more = {})
 {
-    std::vector<std::string> env = {"PATH=" + std::string(getenv("PATH")), "FAKE_EXECUTOR_PLAN=" + plan};
+    std::vector<std::string> env = {"FAKE_EXECUTOR_PLAN=" + plan};
     env.insert(env.end(), more.begin(), more.end());
     return env;
-}
-
-inline std::vector<char *> c_strings(std::vector<std::string> &strings)
-{
-    std::vector<char *> pointers;
-    for (std::string &s : strings)
-        pointers.push_back(s.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-inline int decode_status(int status)
-{
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// A running program whose standard output and error are collected.
-struct Process {
-    pid_t pid = -1;
-    int fds[2] = {-1, -1};  // its standard output, its standard error
-    Result result = {};
-
-    Process(std::vector<std::string> argv, std::vector<std::string> env, const std::filesystem::path &cwd)
-    {
-        int out[2], err[2];
-        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-            abort();
-        std::vector<char *> args = c_strings(argv), envp = c_strings(env);
-        pid = fork();
-        if (pid == 0) {
-            int null = open("/dev/null", O_RDONLY);
-            if (null < 0 || dup2(null, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0 ||
-                chdir(cwd.c_str()) != 0)
-                _exit(127);
-            execve(args[0], args.data(), envp.data());
-            _exit(127);
-        }
-        close(out[1]);
-        close(err[1]);
-        fds[0] = out[0];
-        fds[1] = err[0];
-    }
-
-    // A test that stopped early ends the process it left running, runners and all.
-    ~Process()
-    {
-        for (int fd : fds)
-            if (fd >= 0)
-                close(fd);
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    Process(const Process &) = delete;
-    Process &operator=(const Process &) = delete;
-
-    // Reads whatever arrives next on either stream, waiting at most timeout_ms (-1: no limit);
-    // false once both have ended.
-    bool read_some(int timeout_ms = -1)
-    {
-        pollfd polled[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
-        if (fds[0] < 0 && fds[1] < 0)
-            return false;
-        if (poll(polled, 2, timeout_ms) < 0)
-            return errno == EINTR;
-        std::string *into[2] = {&result.out, &result.err};
-        for (int k = 0; k < 2; k++) {
-            if (!(polled[k].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            char chunk[65536];
-            ssize_t n = read(fds[k], chunk, sizeof chunk);
-            if (n > 0) {
-                into[k]->append(chunk, n);
-            } else {
-                close(fds[k]);
-                fds[k] = -1;
-            }
-        }
-        return true;
-    }
-
-    // Stops reading standard output, as a reader that went away.
-    void close_output()
-    {
-        close(fds[0]);
-        fds[0] = -1;
-    }
-
-    // Reads until standard output holds text count times.
-    void read_until(const std::string &text, size_t count)
-    {
-        auto seen = [&] {
-            size_t n = 0;
-            for (size_t at = result.out.find(text); at != std::string::npos;
-                 at = result.out.find(text, at + 1))
-                n++;
-            return n;
-        };
-        while (seen() < count && read_some()) {
-        }
-    }
-
-    Result finish()
-    {
-        while (read_some()) {
-        }
-        int status;
-        waitpid(pid, &status, 0);
-        result.status = decode_status(status);
-        pid = -1;
-        return result;
-    }
-
-    // finish with a hang guard: a process still running at the deadline is killed and its
-    // status is -1. Output streams still open then are closed; whoever else holds them is
-    // the test's to find.
-    Result finish_by(std::chrono::steady_clock::time_point deadline)
-    {
-        using std::chrono::milliseconds;
-        for (auto left = deadline - std::chrono::steady_clock::now(); left > milliseconds(0);
-             left = deadline - std::chrono::steady_clock::now())
-            if (!read_some(static_cast<int>(std::chrono::ceil<milliseconds>(left).count())))
-                break;
-        for (int &fd : fds)
-            if (fd >= 0) {
-                close(fd);
-                fd = -1;
-            }
-        // The output ends as the process exits, a moment before it can be waited for.
-        int status;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                result.status = -1;
-                pid = -1;
-                return result;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        result.status = decode_status(status);
-        pid = -1;
-        return result;
-    }
-};
-
-inline std::vector<std::string> lines_of(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-inline Result run(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-                  const std::filesystem::path &cwd)
-{
-    return Process(argv, env, cwd).finish();
 }
 
 // swarmrun over the test ROM with the stand-in executor and the plan text, started.
 inline Process start_plan(const ProjectRoot &root, const std::string &plan,
                           const std::vector<std::string> &more_env = {})
 {
-    return Process({SWARMRUN_BIN, executor, "objcopy-unused", rom},
-                   environment(root.write("plan", plan), more_env), root.path);
+    return Process({.argv = {SWARMRUN_BIN, executor, "objcopy-unused", rom},
+                    .cwd = root.path,
+                    .env = environment(root.write("plan", plan), more_env)});
 }
 
 // The same, run to its end.
-inline Result run_plan(const ProjectRoot &root, const std::string &plan,
-                       const std::vector<std::string> &more_env = {})
+inline Outcome run_plan(const ProjectRoot &root, const std::string &plan,
+                        const std::vector<std::string> &more_env = {})
 {
     return start_plan(root, plan, more_env).finish();
 }
@@ -331,16 +134,6 @@ inline void expect_cleaned_up(const std::vector<pid_t> &runners, const std::stri
         EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(runner)))
             << "runner " << runner << " alive after " << what;
     }
-}
-
-// The report at path read as CI reads it: xmllint checks it, junitparser reads it
-// (read_report.py). out is its counts line, then a line per suite and per case.
-inline Result read_report(const std::string &path, bool times = false)
-{
-    std::vector<std::string> argv = {"/usr/bin/python3", READ_REPORT, path};
-    if (times)
-        argv.push_back("--times");
-    return run(argv, {"PATH=" + std::string(getenv("PATH"))}, "/");
 }
 
 // The counts of a summary, its colours or none.

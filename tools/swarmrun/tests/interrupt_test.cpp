@@ -15,10 +15,9 @@ namespace {
 using harness::children_of;
 using harness::expect_cleaned_up;
 using harness::processes_in_groups;
-using harness::ProjectRoot;
 using harness::wait_for_children;
 
-harness::Process start(const ProjectRoot &root, const std::string &plan, int runners)
+Process start(const ProjectRoot &root, const std::string &plan, int runners)
 {
     return harness::start_plan(root, plan, {"MAKEFLAGS=-j" + std::to_string(runners)});
 }
@@ -27,12 +26,12 @@ TEST(Interrupt, SignalWhileRunnersRun)
 {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         ProjectRoot root;
-        harness::Process swarmrun = start(root, "ready\n@sleep 20000\n", 3);
+        Process swarmrun = start(root, "ready\n@sleep 20000\n", 3);
         swarmrun.read_until("ready\n", 3);
         std::vector<pid_t> runners = children_of(swarmrun.pid);
         ASSERT_EQ(runners.size(), 3u);
         kill(swarmrun.pid, sig);
-        harness::Result result = swarmrun.finish();
+        Outcome result = swarmrun.finish();
         EXPECT_EQ(result.out, "ready\nready\nready\n") << strsignal(sig);
         EXPECT_EQ(result.err, "") << strsignal(sig);
         EXPECT_EQ(result.status, 2) << strsignal(sig);
@@ -44,14 +43,14 @@ TEST(Interrupt, SignalWhileRunnersRun)
 TEST(Interrupt, HangUpIgnoredUnderNohup)
 {
     ProjectRoot root;
-    harness::Process swarmrun(
-        {"/usr/bin/nohup", SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
-        harness::environment(root.write("plan", "ready\n@await hung-up\n@test\nGBA Debug: :Pok\n")),
-        root.path);
+    Process swarmrun(
+        {.argv = {"/usr/bin/nohup", SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
+         .cwd = root.path,
+         .env = harness::environment(root.write("plan", "ready\n@await hung-up\n@test\nGBA Debug: :Pok\n"))});
     swarmrun.read_until("ready\n", 1);
     kill(swarmrun.pid, SIGHUP);
     root.write("hung-up", "");
-    harness::Result result = swarmrun.finish();
+    Outcome result = swarmrun.finish();
     EXPECT_EQ(result.out,
               "ready\n[0] WAITING...: ok\n"
               "\n"
@@ -65,13 +64,13 @@ TEST(Interrupt, HangUpIgnoredUnderNohup)
 TEST(Interrupt, ReaderOfOutputGoesAway)
 {
     ProjectRoot root;
-    harness::Process swarmrun = start(root, "ready\n@await closed\nmore\n@sleep 20000\n", 2);
+    Process swarmrun = start(root, "ready\n@await closed\nmore\n@sleep 20000\n", 2);
     swarmrun.read_until("ready\n", 2);
     std::vector<pid_t> runners = children_of(swarmrun.pid);
     ASSERT_EQ(runners.size(), 2u);
     swarmrun.close_output();
     root.write("closed", "");
-    harness::Result result = swarmrun.finish();
+    Outcome result = swarmrun.finish();
     EXPECT_EQ(result.err, "swarmrun: cannot write standard output: Broken pipe\n");
     EXPECT_EQ(result.status, 2);
     expect_cleaned_up(runners, "SIGPIPE");
@@ -98,17 +97,16 @@ TEST(Interrupt, EveryProcessARunnerStartedEnds)
         ProjectRoot root;
         std::string executor =
             c.wrapper ? root.script("wrapper", "'" + harness::executor + "' \"$@\"\n") : harness::executor;
-        harness::Process swarmrun({SWARMRUN_BIN, executor, "objcopy", harness::rom},
-                                  harness::environment(root.write("plan", c.plan), {"MAKEFLAGS=-j2"}),
-                                  root.path);
+        Process swarmrun({.argv = {SWARMRUN_BIN, executor, "objcopy", harness::rom},
+                          .cwd = root.path,
+                          .env = harness::environment(root.write("plan", c.plan), {"MAKEFLAGS=-j2"})});
         swarmrun.read_until("ready\n", 2);
         // Each runner leads the process group of all it starts.
         std::vector<pid_t> groups = harness::runner_groups(swarmrun.pid);
         ASSERT_EQ(groups.size(), 2u) << c.name;
         kill(swarmrun.pid, SIGINT);
         // A hang guard, a second beyond the grace period.
-        harness::Result result =
-            swarmrun.finish_by(std::chrono::steady_clock::now() + std::chrono::seconds(3));
+        Outcome result = swarmrun.finish_by(std::chrono::steady_clock::now() + std::chrono::seconds(3));
         EXPECT_EQ(result.status, 2) << c.name;
         EXPECT_EQ(result.err, "") << c.name;
         EXPECT_EQ(processes_in_groups(groups), std::vector<pid_t>{}) << c.name;
@@ -122,7 +120,7 @@ TEST(Interrupt, EveryProcessARunnerStartedEnds)
 TEST(Interrupt, SecondSignalCutsTheGracePeriodShort)
 {
     ProjectRoot root;
-    harness::Process swarmrun = start(root, "@trap-term got-term\nready\n@sleep 60000\n", 1);
+    Process swarmrun = start(root, "@trap-term got-term\nready\n@sleep 60000\n", 1);
     swarmrun.read_until("ready\n", 1);
     std::vector<pid_t> groups = children_of(swarmrun.pid);
     ASSERT_EQ(groups.size(), 1u);
@@ -133,7 +131,7 @@ TEST(Interrupt, SecondSignalCutsTheGracePeriodShort)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(std::filesystem::exists(root.path / "got-term"));
     kill(swarmrun.pid, SIGINT);
-    harness::Result result = swarmrun.finish_by(first_signal + std::chrono::milliseconds(grace_ms));
+    Outcome result = swarmrun.finish_by(first_signal + std::chrono::milliseconds(grace_ms));
     EXPECT_EQ(result.status, 2) << "still running when the grace period would have ended";
     EXPECT_EQ(processes_in_groups(groups), std::vector<pid_t>{});
     expect_cleaned_up(groups, "a second SIGINT");
@@ -149,12 +147,12 @@ TEST(Interrupt, SignalWhileRunnersSetUp)
                                         "while [ ! -e signalled ]; do sleep 0.01; done\n"
                                         "exec " SYMSET_BIN " \"$@\"\n"),
                             root.path / "tools/symset/symset");
-    harness::Process swarmrun = start(root, "ready\n", 4);
+    Process swarmrun = start(root, "ready\n", 4);
     std::vector<pid_t> runners = wait_for_children(swarmrun.pid, 4);
     ASSERT_EQ(runners.size(), 4u);
     kill(swarmrun.pid, SIGTERM);
     root.write("signalled", "");
-    harness::Result result = swarmrun.finish();
+    Outcome result = swarmrun.finish();
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.status, 2);
     expect_cleaned_up(runners, "SIGTERM during set-up");
@@ -165,15 +163,15 @@ TEST(Interrupt, SignalWhileRunnersSetUp)
 TEST(Interrupt, FatalErrorWhileRunnersRun)
 {
     ProjectRoot root;
-    harness::Process swarmrun = start(root,
-                                      "@test\nready\n@await both-ready\nGBA Debug: :N" +
-                                          std::string(256, 'n') + "\n@test\nready\n@sleep 20000\n",
-                                      2);
+    Process swarmrun = start(root,
+                             "@test\nready\n@await both-ready\nGBA Debug: :N" + std::string(256, 'n') +
+                                 "\n@test\nready\n@sleep 20000\n",
+                             2);
     swarmrun.read_until("ready\n", 2);
     std::vector<pid_t> runners = children_of(swarmrun.pid);
     ASSERT_EQ(runners.size(), 2u);
     root.write("both-ready", "");
-    harness::Result result = swarmrun.finish();
+    Outcome result = swarmrun.finish();
     EXPECT_EQ(result.err, "test_name too long\n");
     EXPECT_EQ(result.status, 2);
     expect_cleaned_up(runners, "test_name too long");

@@ -8,39 +8,38 @@
 
 namespace {
 
-using harness::ProjectRoot;
 using harness::run_plan;
 
 TEST(Output, OneRunnerPlainModeExact)
 {
     ProjectRoot root;
-    harness::Result result = run_plan(root,
-                                      "starting up\n"
-                                      "@test\n"
-                                      "GBA Debug: :Nalpha\n"
-                                      "GBA Debug: :Lsrc/alpha.c:10\n"
-                                      "GBA: buffer at <0x2000010>, caller <0x8000120>\n"
-                                      "plain line, shown at once\n"
-                                      "GBA Debug: frame 3\n"
-                                      "GBA Debug: :Fexpected 1, got 2\n"
-                                      "@test\n"
-                                      "GBA Debug: :Nbeta\n"
-                                      "GBA Debug: :Lsrc/beta.c:20\n"
-                                      "GBA Debug: :P\n"
-                                      "@test\n"
-                                      "GBA Debug: :Ngamma\n"
-                                      "GBA Debug: :Kstill broken\n"
-                                      "GBA Debug: :Ttodo\n"
-                                      "@test\n"
-                                      "GBA Debug: :Ndelta\n"
-                                      "GBA Debug: :Lsrc/delta.c:40\n"
-                                      "GBA Debug: :Upasses now\n"
-                                      "@test\n"
-                                      "GBA Debug: :Nepsilon\n"
-                                      "GBA Debug: :Lsrc/epsilon.c:50\n"
-                                      "GBA Debug: :Askipped\n"
-                                      "GBA: left over at <0x8000100>\n"
-                                      "@write last words, no line feed");
+    Outcome result = run_plan(root,
+                              "starting up\n"
+                              "@test\n"
+                              "GBA Debug: :Nalpha\n"
+                              "GBA Debug: :Lsrc/alpha.c:10\n"
+                              "GBA: buffer at <0x2000010>, caller <0x8000120>\n"
+                              "plain line, shown at once\n"
+                              "GBA Debug: frame 3\n"
+                              "GBA Debug: :Fexpected 1, got 2\n"
+                              "@test\n"
+                              "GBA Debug: :Nbeta\n"
+                              "GBA Debug: :Lsrc/beta.c:20\n"
+                              "GBA Debug: :P\n"
+                              "@test\n"
+                              "GBA Debug: :Ngamma\n"
+                              "GBA Debug: :Kstill broken\n"
+                              "GBA Debug: :Ttodo\n"
+                              "@test\n"
+                              "GBA Debug: :Ndelta\n"
+                              "GBA Debug: :Lsrc/delta.c:40\n"
+                              "GBA Debug: :Upasses now\n"
+                              "@test\n"
+                              "GBA Debug: :Nepsilon\n"
+                              "GBA Debug: :Lsrc/epsilon.c:50\n"
+                              "GBA Debug: :Askipped\n"
+                              "GBA: left over at <0x8000100>\n"
+                              "@write last words, no line feed");
     EXPECT_EQ(result.out,
               "starting up\n"
               "plain line, shown at once\n"
@@ -102,7 +101,7 @@ TEST(Output, SeveralRunnersKeepEachRunnersOrder)
         plan += "@test\nGBA Debug: :Nt" + std::to_string(k) + "\nGBA: log of t" + std::to_string(k) +
                 "\nGBA Debug: :" + (k == 4 ? "F" : "P") + "r" + std::to_string(k) + "\n";
     plan += "@exit 1 3\n@exit 2 1\n";
-    harness::Result result = run_plan(root, plan, {"MAKEFLAGS=-j3"});
+    Outcome result = run_plan(root, plan, {"MAKEFLAGS=-j3"});
     std::map<std::string, std::vector<std::string>> expected = {
         {"[0]", {"[0] t0: r0|log of t0", "[0] t3: r3|log of t3", "[0] t6: r6|log of t6"}},
         {"[1]", {"[1] t1: r1|log of t1", "[1] t4: r4|log of t4", "[1] t7: r7|log of t7"}},
@@ -133,7 +132,7 @@ TEST(Output, FailuresOfTwoRunnersListFirstFiftyInRunnerOrder)
         plan += "@test\nGBA Debug: :Nt" + std::to_string(k) + "\nGBA Debug: :Lt.c:" + std::to_string(k) +
                 "\nGBA Debug: :" + (fails ? "F" : "P") + "\n";
     }
-    harness::Result result = run_plan(root, plan, {"MAKEFLAGS=-j2"});
+    Outcome result = run_plan(root, plan, {"MAKEFLAGS=-j2"});
     std::string list = "\n  \e[31mFAILED\e[0m tests:\n";
     for (int k = 0; k < 60; k += 2)
         list += "  - \e[31mt.c:" + std::to_string(k) + "\e[0m - t" + std::to_string(k) + ".\n";
@@ -169,11 +168,11 @@ TEST(Output, ExitStatusOfTheRun)
     };
     for (const EndingCase &c : cases) {
         ProjectRoot root;
-        harness::Result result = run_plan(root,
-                                          "@test\nGBA Debug: :Na\nGBA Debug: :Fno\n"
-                                          "@test\nGBA Debug: :Nb\nGBA Debug: :Pyes\n" +
-                                              c.directives,
-                                          {"MAKEFLAGS=-j2"});
+        Outcome result = run_plan(root,
+                                  "@test\nGBA Debug: :Na\nGBA Debug: :Fno\n"
+                                  "@test\nGBA Debug: :Nb\nGBA Debug: :Pyes\n" +
+                                      c.directives,
+                                  {"MAKEFLAGS=-j2"});
         EXPECT_EQ(result.status, c.status) << c.directives;
         EXPECT_EQ(result.err, c.err) << c.directives;
         EXPECT_NE(result.out.find("- Tests \e[34mTOTAL\e[0m:           2\n"), std::string::npos)
@@ -201,11 +200,11 @@ TEST(Output, RunnerThatDiesDuringATestIsNamed)
     };
     for (const DeathCase &c : cases) {
         ProjectRoot root;
-        harness::Result result = run_plan(root,
-                                          "@test\nGBA Debug: :Na\nGBA Debug: :Pyes\n"
-                                          "@test\nGBA Debug: :Nb\n" +
-                                              c.test_b + c.directives,
-                                          {"MAKEFLAGS=-j2"});
+        Outcome result = run_plan(root,
+                                  "@test\nGBA Debug: :Na\nGBA Debug: :Pyes\n"
+                                  "@test\nGBA Debug: :Nb\n" +
+                                      c.test_b + c.directives,
+                                  {"MAKEFLAGS=-j2"});
         EXPECT_EQ(result.status, c.status) << c.directives;
         EXPECT_EQ(result.err, c.err) << c.directives;
     }
@@ -216,12 +215,12 @@ TEST(Output, RunnerThatDiesDuringATestIsNamed)
 TEST(Output, LastWordsOfARunnerThatDies)
 {
     ProjectRoot root;
-    harness::Result result = run_plan(root,
-                                      "@test\nGBA Debug: :Na\nGBA Debug: :Pyes\n"
-                                      "@test\nGBA Debug: :Nb\nGBA: frame 12 at <0x8000120>\n"
-                                      "@write emulator: data abort at <0x8000120>\n"
-                                      "@kill 1 6\n",
-                                      {"MAKEFLAGS=-j2"});
+    Outcome result = run_plan(root,
+                              "@test\nGBA Debug: :Na\nGBA Debug: :Pyes\n"
+                              "@test\nGBA Debug: :Nb\nGBA: frame 12 at <0x8000120>\n"
+                              "@write emulator: data abort at <0x8000120>\n"
+                              "@kill 1 6\n",
+                              {"MAKEFLAGS=-j2"});
     EXPECT_EQ(result.out,
               "[0] a: yes\n"
               "frame 12 at <0x8000120>\n"
@@ -237,7 +236,7 @@ TEST(Output, LastWordsOfARunnerThatDies)
 TEST(Output, ZeroRunnersFindNoTests)
 {
     ProjectRoot root;
-    harness::Result result = run_plan(root, "@test\nGBA Debug: :Pyes\n", {"MAKEFLAGS=-j0"});
+    Outcome result = run_plan(root, "@test\nGBA Debug: :Pyes\n", {"MAKEFLAGS=-j0"});
     EXPECT_EQ(result.out, "\nNo tests found.\n\n");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
@@ -246,7 +245,7 @@ TEST(Output, ZeroRunnersFindNoTests)
 TEST(Output, RunnersThatReportNoResultFindNoTests)
 {
     ProjectRoot root;
-    harness::Result result = run_plan(root, "GBA: booting\n", {"MAKEFLAGS=-j2"});
+    Outcome result = run_plan(root, "GBA: booting\n", {"MAKEFLAGS=-j2"});
     EXPECT_EQ(result.out, "booting\nbooting\n\nNo tests found.\n\n");
     EXPECT_EQ(result.status, 0);
 }
@@ -261,7 +260,7 @@ TEST(Output, NoLineLostWhenRunnersExitAtOnce)
     for (int k = 0; k < 4; k++)
         plan += "@test\nGBA Debug: :Ntest_of_runner_" + std::to_string(k) +
                 "\nGBA: log line\nGBA Debug: :Pdone\n";
-    harness::Result result = run_plan(root, plan, {"MAKEFLAGS=-j4"});
+    Outcome result = run_plan(root, plan, {"MAKEFLAGS=-j4"});
     std::map<std::string, std::vector<std::string>> results = results_by_runner(result.out);
     ASSERT_EQ(results.size(), 4u);
     for (int k = 0; k < 4; k++) {
@@ -285,14 +284,15 @@ TEST(Output, RomRewrittenDuringTheRun)
     for (const char *name : {"alpha", "beta"})
         plan += std::string("@test\nGBA Debug: :N") + name +
                 "\nready\n@await rewritten\nGBA: caller <0x8000120>\nGBA Debug: :Pok\n";
-    harness::Process swarmrun({SWARMRUN_BIN, harness::executor, "objcopy", rom},
-                              harness::environment(root.write("plan", plan), {"MAKEFLAGS=-j2"}), root.path);
+    Process swarmrun({.argv = {SWARMRUN_BIN, harness::executor, "objcopy", rom},
+                      .cwd = root.path,
+                      .env = harness::environment(root.write("plan", plan), {"MAKEFLAGS=-j2"})});
     swarmrun.read_until("ready\n", 2);
     std::vector<pid_t> runners = harness::children_of(swarmrun.pid);
     ASSERT_EQ(runners.size(), 2u);
     std::filesystem::resize_file(rom, 0);
     root.write("rewritten", "");
-    harness::Result result = swarmrun.finish();
+    Outcome result = swarmrun.finish();
     EXPECT_EQ(results_by_runner(result.out), (std::map<std::string, std::vector<std::string>>{
                                                  {"[0]", {"[0] alpha: ok|caller <TestFunc+0x20>"}},
                                                  {"[1]", {"[1] beta: ok|caller <TestFunc+0x20>"}},

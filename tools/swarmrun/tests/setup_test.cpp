@@ -8,11 +8,9 @@
 
 namespace {
 
-using harness::ProjectRoot;
-
 std::vector<std::string> sorted_lines(const std::string &text)
 {
-    std::vector<std::string> lines = harness::lines_of(text);
+    std::vector<std::string> lines = lines_of(text);
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -60,10 +58,11 @@ TEST(Setup, FailuresEndTheirRunnerWithStatusTwo)
             std::filesystem::rename(root.script("symset", c.patch_tool), root.path / "tools/symset/symset");
         std::vector<std::string> env = harness::environment(root.write("plan", one_test));
         if (!c.path.empty())
-            env[0] = "PATH=" + c.path;
+            env.push_back("PATH=" + c.path);
         env.push_back("MAKEFLAGS=-j2");
-        harness::Result result =
-            harness::run({SWARMRUN_BIN, harness::executor, "objcopy", harness::rom}, env, root.path);
+        Outcome result = run_program({.argv = {SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
+                                      .cwd = root.path,
+                                      .env = env});
         std::vector<std::string> expected_err;
         for (int runner = 0; runner < 2; runner++)
             expected_err.insert(expected_err.end(), c.err.begin(), c.err.end());
@@ -84,7 +83,7 @@ TEST(Setup, PatchToolArguments)
     std::string plan;
     for (int k = 0; k < 12; k++)
         plan += "@test\nGBA Debug: :Nt" + std::to_string(k) + "\nGBA Debug: :P\n";
-    harness::Result result = harness::run_plan(root, plan, {"MAKEFLAGS=-j12"});
+    Outcome result = harness::run_plan(root, plan, {"MAKEFLAGS=-j12"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("[11] t11: \n"), std::string::npos) << result.out;
 

@@ -11,16 +11,15 @@
 
 namespace {
 
-using harness::ProjectRoot;
-
 // Runs swarmrun through bash: shell sets up its standard streams, with swarmrun's command line
 // in "$@".
-harness::Process start_in_shell(const ProjectRoot &root, const std::string &shell, const std::string &plan,
-                                const std::vector<std::string> &more_env)
+Process start_in_shell(const ProjectRoot &root, const std::string &shell, const std::string &plan,
+                       const std::vector<std::string> &more_env)
 {
-    return harness::Process(
-        {"/bin/bash", "-c", shell, "bash", SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
-        harness::environment(root.write("plan", plan), more_env), root.path);
+    return Process(
+        {.argv = {"/bin/bash", "-c", shell, "bash", SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
+         .cwd = root.path,
+         .env = harness::environment(root.write("plan", plan), more_env)});
 }
 
 // The process id that the shell wrote to swarmrun.pid before it became swarmrun.
@@ -63,13 +62,13 @@ TEST(StandardStreams, OutputThatCannotBeWrittenEndsTheRun)
         ProjectRoot root;
         if (c.lines_read == 0)
             root.write("reader-gone", "");
-        harness::Process shell = start_in_shell(root, c.shell, plan, {"MAKEFLAGS=-j2"});
+        Process shell = start_in_shell(root, c.shell, plan, {"MAKEFLAGS=-j2"});
         pid_t swarmrun = wait_for_pid_file(root);
         ASSERT_GT(swarmrun, 0) << c.name;
         std::vector<pid_t> runners = harness::wait_for_children(swarmrun, c.runners_start ? 2 : 0);
         EXPECT_EQ(runners.size(), c.runners_start ? 2u : 0u) << c.name;
         root.write("go", "");
-        harness::Result result = shell.finish_by(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+        Outcome result = shell.finish_by(std::chrono::steady_clock::now() + std::chrono::seconds(10));
         EXPECT_EQ(result.status, 2) << c.name;
         EXPECT_EQ(result.err, "swarmrun: cannot write standard output: " + c.reason + "\n") << c.name;
         EXPECT_EQ(static_cast<size_t>(std::count(result.out.begin(), result.out.end(), '\n')), c.lines_read)
@@ -94,7 +93,7 @@ TEST(StandardStreams, ClosedDescriptorsBecomeDevNull)
     };
     for (const DescriptorCase &c : cases) {
         ProjectRoot root;
-        harness::Result result =
+        Outcome result =
             start_in_shell(root, c.shell, "@descriptors\n@test\nGBA Debug: :Na\nGBA Debug: :Pyes\n", {})
                 .finish();
         for (const std::string &line : c.lines)

@@ -1,6 +1,7 @@
 // Terminal mode under a pseudo-terminal of a fixed size: the status lines at the bottom,
 // erased and drawn again every cycle, must leave exactly the test output on the screen.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 
@@ -15,8 +16,6 @@
 #include "harness.h"
 
 namespace {
-
-using harness::ProjectRoot;
 
 constexpr size_t width = 80;
 
@@ -48,13 +47,14 @@ WhileRunning release_in_turn(const ProjectRoot &root, const std::vector<std::str
 
 // Everything swarmrun wrote to the terminal, byte for byte (no line feed translation). The
 // terminal turns Ctrl-C into SIGINT. A run still going after a minute is killed (status -1).
-harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan,
-                                const std::vector<std::string> &more_env, const WhileRunning &while_running,
-                                winsize size = {50, width, 0, 0}, tcflag_t more_local_modes = 0)
+Outcome run_in_terminal(const ProjectRoot &root, const std::string &plan,
+                        const std::vector<std::string> &more_env, const WhileRunning &while_running,
+                        winsize size = {50, width, 0, 0}, tcflag_t more_local_modes = 0)
 {
     std::vector<std::string> argv = {SWARMRUN_BIN, harness::executor, "objcopy", harness::rom};
-    std::vector<std::string> env = harness::environment(root.write("plan", plan), more_env);
-    std::vector<char *> args = harness::c_strings(argv), envp = harness::c_strings(env);
+    std::vector<std::string> env =
+        program_environment(harness::environment(root.write("plan", plan), more_env));
+    std::vector<char *> args = c_strings(argv), envp = c_strings(env);
     termios raw = {};
     cfmakeraw(&raw);
     raw.c_lflag |= ISIG | more_local_modes;
@@ -66,7 +66,8 @@ harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan
             execve(args[0], args.data(), envp.data());
         _exit(127);
     }
-    harness::Result result = {};
+    Outcome result;
+    bool hung = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     bool done = false;
     // The terminal reports an error once the last process holding it has ended.
@@ -76,7 +77,7 @@ harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan
             if (std::chrono::steady_clock::now() < deadline)
                 continue;
             kill(pid, SIGKILL);
-            result.status = -1;
+            hung = true;
             break;
         }
         char chunk[65536];
@@ -92,8 +93,7 @@ harness::Result run_in_terminal(const ProjectRoot &root, const std::string &plan
     close(terminal);
     int status;
     waitpid(pid, &status, 0);
-    if (result.status == 0)
-        result.status = harness::decode_status(status);
+    result.status = hung ? -1 : exit_status(status);
     return result;
 }
 
@@ -178,7 +178,7 @@ TEST(Terminal, StatusLinesLeaveOnlyTheOutput)
     std::string plan = "@test\nGBA Debug: :N" + long_name + "\n@await release\nGBA Debug: :Pok\n";
     for (int k = 1; k < 12; k++)
         plan += "@test\n@await release\nGBA Debug: :Nshort\nGBA Debug: :Pok\n";
-    harness::Result result =
+    Outcome result =
         run_in_terminal(root, plan, {"MAKEFLAGS=-j12"}, release_after(root, "[00] " + long_name + "\n"));
     EXPECT_EQ(result.status, 0);
 
@@ -217,7 +217,7 @@ std::string repeat(const std::string &text, int count)
 // Each runner k plays one test named names[k] and reports it once released in turn. Whatever
 // the names and the window, the terminal ends up showing the result lines in that order and
 // the summary: no result line erased, no status line left over.
-harness::Result expect_results_in_turn(const std::vector<std::string> &names, winsize window)
+Outcome expect_results_in_turn(const std::vector<std::string> &names, winsize window)
 {
     ProjectRoot root;
     std::string plan, results;
@@ -233,7 +233,7 @@ harness::Result expect_results_in_turn(const std::vector<std::string> &names, wi
     std::string count = std::to_string(names.size());
     std::string summary =
         "\n- Tests PASSED:          " + count + "\n- Tests TOTAL:           " + count + "\n\n";
-    harness::Result result =
+    Outcome result =
         run_in_terminal(root, plan, {"MAKEFLAGS=-j" + count}, release_in_turn(root, after), window);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(replay(result.out, window.ws_col, window.ws_row),
@@ -267,7 +267,7 @@ TEST(Terminal, MoreRunnersThanRowsLeaveOnlyTheOutput)
     std::vector<std::string> names;
     for (int k = 0; k < 32; k++)
         names.push_back("test " + std::to_string(k));
-    harness::Result result = expect_results_in_turn(names, {24, width, 0, 0});
+    Outcome result = expect_results_in_turn(names, {24, width, 0, 0});
     // 23 rows hold the first 22 runners and the line for the others.
     EXPECT_NE(result.out.find("[21] WAITING...\n... and 10 more running\n"), std::string::npos);
 }
@@ -283,8 +283,8 @@ TEST(Terminal, NoColorKeepsTheCursorMovements)
         "@test\nGBA Debug: :N\e[1mfirst\e[0m\n@await release\nGBA Debug: :F\e[31mno\e[0m\n"
         "@test\nGBA Debug: :Nsecond\n@await release\nGBA Debug: :Pok\n";
     // Wide enough for the summary's longest line.
-    harness::Result result = run_in_terminal(root, plan, {"MAKEFLAGS=-j2", "NO_COLOR=1"},
-                                             release_after(root, "[0] first\n[1] second\n"), {50, 100, 0, 0});
+    Outcome result = run_in_terminal(root, plan, {"MAKEFLAGS=-j2", "NO_COLOR=1"},
+                                     release_after(root, "[0] first\n[1] second\n"), {50, 100, 0, 0});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("\e[2F\e[J"), std::string::npos) << result.out;
     EXPECT_FALSE(std::regex_search(result.out, std::regex("\x1b\\[[0-9;:]*m"))) << result.out;
@@ -309,8 +309,8 @@ TEST(Terminal, ShardStatusLinesShowGlobalIndices)
 {
     ProjectRoot root;
     std::string plan = "@test\n@test\n@test\nGBA Debug: :Nthird\n@await release\nGBA Debug: :Pok\n";
-    harness::Result result = run_in_terminal(root, plan, {"MAKEFLAGS=-j2", "SWARMRUN_SHARD=2/2"},
-                                             release_after(root, "[2] third\n"));
+    Outcome result = run_in_terminal(root, plan, {"MAKEFLAGS=-j2", "SWARMRUN_SHARD=2/2"},
+                                     release_after(root, "[2] third\n"));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.substr(0, 30), "[2] WAITING...\n[3] WAITING...\n") << result.out;
     EXPECT_NE(result.out.find("[2] third: ok\n"), std::string::npos) << result.out;
@@ -321,16 +321,16 @@ TEST(Terminal, CtrlCEndsTheWholeRun)
     ProjectRoot root;
     std::vector<pid_t> groups;
     auto interrupted = std::chrono::steady_clock::now();
-    harness::Result result = run_in_terminal(root, "@sleeper\nready\n@sleep 60000\n", {"MAKEFLAGS=-j2"},
-                                             [&](const std::string &shown, pid_t swarmrun, int terminal) {
-                                                 size_t first = shown.find("ready\n");
-                                                 if (first == std::string::npos ||
-                                                     shown.find("ready\n", first + 1) == std::string::npos)
-                                                     return false;
-                                                 groups = harness::runner_groups(swarmrun);
-                                                 interrupted = std::chrono::steady_clock::now();
-                                                 return write(terminal, "\x03", 1) == 1;
-                                             });
+    Outcome result = run_in_terminal(root, "@sleeper\nready\n@sleep 60000\n", {"MAKEFLAGS=-j2"},
+                                     [&](const std::string &shown, pid_t swarmrun, int terminal) {
+                                         size_t first = shown.find("ready\n");
+                                         if (first == std::string::npos ||
+                                             shown.find("ready\n", first + 1) == std::string::npos)
+                                             return false;
+                                         groups = harness::runner_groups(swarmrun);
+                                         interrupted = std::chrono::steady_clock::now();
+                                         return write(terminal, "\x03", 1) == 1;
+                                     });
     // A hang guard, a second beyond the grace period.
     EXPECT_LT(std::chrono::steady_clock::now() - interrupted, std::chrono::seconds(3));
     EXPECT_EQ(result.status, 2);
@@ -346,7 +346,7 @@ TEST(Terminal, CtrlCEndsTheWholeRun)
 TEST(Terminal, RunnersWriteOnATerminalThatStopsOutputFromOutsideTheForeground)
 {
     ProjectRoot root;
-    harness::Result result = run_in_terminal(
+    Outcome result = run_in_terminal(
         root, "@test\n@stderr executor: a line of its own\nGBA Debug: :Nalpha\nGBA Debug: :PPASS\n", {},
         [](const std::string &, pid_t, int) { return true; }, {50, width, 0, 0}, TOSTOP);
     EXPECT_EQ(result.status, 0);

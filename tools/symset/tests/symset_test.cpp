@@ -1,75 +1,28 @@
 // symset run as the runner's child runs it: on a copy of the linked test ROM.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "testsupport/program.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/text.h"
+
 namespace {
 
-std::string read_file(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void write_file(const std::string &path, const std::string &contents)
-{
-    std::ofstream(path, std::ios::binary) << contents;
-}
-
-struct Result {
-    int status;  // exit status, or -1 when not exited normally
-    std::string out, err;
-};
-
-class SymsetTest : public testing::Test {
+class SymsetTest : public TempDirTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/symset-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        rom_path = dir + "/rom.elf";
         original = read_file(TESTROM_ELF);
         ASSERT_FALSE(original.empty());
-        write_file(rom_path, original);
-    }
-    void TearDown() override
-    {
-        for (const char *name : {"/rom.elf", "/out", "/err", "/text"})
-            unlink((dir + name).c_str());
-        rmdir(dir.c_str());
+        rom_path = write_file("rom.elf", original);
     }
 
-    Result run(std::vector<std::string> args)
+    Outcome run(std::vector<std::string> args)
     {
         args.insert(args.begin(), SYMSET_BIN);
-        std::vector<char *> argv;
-        for (std::string &arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid;
-        int status = 0;
-        EXPECT_EQ(posix_spawn(&pid, SYMSET_BIN, &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir + "/out"),
-                read_file(dir + "/err")};
+        return run_program({args});
     }
 
     // Where the ROM holds gTestRunnerN and gTestRunnerI: .data starts with their initial
@@ -82,12 +35,12 @@ protected:
         return at;
     }
 
-    std::string dir, rom_path, original;
+    std::string rom_path, original;
 };
 
 TEST_F(SymsetTest, WritesEachByteInPlaceAndNothingElse)
 {
-    Result result = run({rom_path, "gTestRunnerN", "\\x08", "gTestRunnerI", "\\x05"});
+    Outcome result = run({rom_path, "gTestRunnerN", "\\x08", "gTestRunnerI", "\\x05"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");  // standard output is the runner's pipe
     EXPECT_EQ(result.err, "");
@@ -103,7 +56,7 @@ TEST_F(SymsetTest, WritesEachByteInPlaceAndNothingElse)
 
 TEST_F(SymsetTest, FailuresSayWhatIsWrongAndLeaveTheFileAsItWas)
 {
-    write_file(dir + "/text", "not an ELF file at all\n");
+    write_file("text", "not an ELF file at all\n");
     const std::string usage = "usage: symset ELF NAME \\xNN [NAME \\xNN ...]\n";
     const struct {
         std::vector<std::string> args;
@@ -135,7 +88,7 @@ TEST_F(SymsetTest, FailuresSayWhatIsWrongAndLeaveTheFileAsItWas)
          "symset: " + rom_path + ": symbol 'gFrameCounter' has no storage in the file\n"},
     };
     for (const auto &c : cases) {
-        Result result = run(c.args);
+        Outcome result = run(c.args);
         std::string what = c.args.empty() ? "no arguments" : c.args.back();
         EXPECT_EQ(result.status, c.status) << what;
         EXPECT_EQ(result.out, "") << what;
