@@ -199,7 +199,7 @@ TEST(IsolatingExecutor, StopsARunnerThatLosesItsPlaceAfterTheRestart)
     EXPECT_EQ(run.status, 2);
 }
 
-// The ROM: a test that crashes between two that pass.
+// A test that crashes between two that pass: the third runs and passes.
 TEST(IsolatedRun, ACrashingTestFailsAloneWithWhatItPrinted)
 {
     const std::vector<ExpectedTest> tests = {
