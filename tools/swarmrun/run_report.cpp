@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
+#include "no_color.h"
 #include "runner_ending.h"
 #include "symbols.h"
 #include "whole_file.h"
@@ -37,6 +39,9 @@ void RunReport::test_result(const TestResult &result)
     int64_t now = monotonic_nanoseconds();
     output_.size = 0;
     append_named(output_, settings_.symbol_table, result.held.data, result.held.size);
+    // A symbol's name is text from the ROM too.
+    if (settings_.no_color)
+        output_.size = remove_sgr(output_.data, output_.size);
     // The payload as the ROM sent it, without its line feed. The summary lists a test under the
     // runner's last position; the report only under its own.
     Slice payload = {result.payload.data, result.payload.size - 1};
