@@ -84,8 +84,10 @@ void append_outcome(Report &report, const TestRecord &record)
         break;
     case 'F':
         report.failures++;
+        // The output is the failure's text, where CI shows what a failure says, and only there:
+        // a failing test's output may be large.
         append_element(report.cases, "failure", "", record.payload, record.output);
-        break;
+        return;
     case 'K':
         skipped = "known failing: ";
         break;

@@ -101,7 +101,6 @@ TEST_F(ReportDocument, EveryOutcomeWithItsTimeAndPosition)
         "    </properties>\n"
         "    <testcase name=\"alpha\" classname=\"src/a.c\" file=\"src/a.c\" line=\"10\" time=\"0.002\">\n"
         "      <failure message=\"expected 1, got 2\">at &lt;TestFunc+0x20&gt;\n</failure>\n"
-        "      <system-out>at &lt;TestFunc+0x20&gt;\n</system-out>\n"
         "    </testcase>\n"
         "    <testcase name=\"WAITING...\" classname=\"src/a.c\" file=\"src/a.c\" line=\"10\" "
         "time=\"0.001\"/>\n"

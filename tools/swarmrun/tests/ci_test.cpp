@@ -67,8 +67,9 @@ TEST(CiReport, EveryOutcomeAsCiReadsIt)
               (std::vector<std::string>{
                   "tests=7 failures=1 errors=0 skipped=3",
                   "suite " + rom + " tests=7 failures=1 errors=0 skipped=3 runners=1 shard=1/1",
+                  // The held-back output once, as the failure's text.
                   "case 'alpha' class='src/alpha.c' file='src/alpha.c' line='10' failure 'expected 1, got 2' "
-                  "text='buffer at <gTestBuffer>\\n' out='buffer at <gTestBuffer>\\n'",
+                  "text='buffer at <gTestBuffer>\\n' out=None",
                   "case 'beta' class='src/beta.c' file='src/beta.c' line='20' passed out=None",
                   "case 'gamma' class='src/gamma.c' file='src/gamma.c' line='30' skipped 'known failing: "
                   "KNOWN_FAILING' text=None out=None",
