@@ -46,10 +46,11 @@ Slice slice(const char *s)
 
 std::string document(const Report &report, int64_t now)
 {
-    TextBuffer xml = {};
-    compose_report(xml, report, now);
-    std::string result(xml.data, xml.size);
-    free(xml.data);
+    TextBuffer head = {};
+    compose_report_head(head, report, now);
+    std::string result =
+        std::string(head.data, head.size) + text({report.cases.data, report.cases.size}) + report_tail;
+    free(head.data);
     return result;
 }
 

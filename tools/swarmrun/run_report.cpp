@@ -76,15 +76,17 @@ void RunReport::runner_interrupted(const RunnerState &state)
         record_unfinished(state, "interrupted", state.held);
 }
 
-int RunReport::finish(int exit_status)
+int RunReport::finish(int exit_status, const Signals &signals)
 {
     if (!report_.enabled)
         return exit_status;
     // Written once: a fatal error while writing must not start it again as the run ends.
     report_.enabled = false;
-    TextBuffer xml = {};
-    compose_report(xml, report_, monotonic_nanoseconds());
-    bool written = write_whole_file(settings_.junit_path, xml.data, xml.size);
-    free(xml.data);
+    TextBuffer head = {};
+    compose_report_head(head, report_, monotonic_nanoseconds());
+    const Slice document[] = {
+        {head.data, head.size}, {report_.cases.data, report_.cases.size}, {report_tail, strlen(report_tail)}};
+    bool written = write_whole_file(settings_.junit_path, document, std::size(document), signals);
+    free(head.data);
     return written ? exit_status : std::max(exit_status, 2);
 }
