@@ -84,14 +84,16 @@ int wait_for_output(const Signals &signals, pollfd *fds, nfds_t count)
 {
     // An interrupt that arrived while swarmrun waited on its own reader is not lost.
     end_if_interrupted();
-    for (;;) {
-        int ready = ppoll(fds, count, nullptr, &signals.output_wait);
-        end_if_interrupted();
-        if (ready >= 0)
-            return ready;
-        if (errno != EINTR)
-            die("poll failed");
-    }
+    int ready = ppoll(fds, count, nullptr, &signals.runner_wait);
+    end_if_interrupted();
+    if (ready >= 0)
+        return ready;
+    if (errno != EINTR)
+        die("poll failed");
+    // Only SIGCHLD is left to have ended the wait, which leaves revents as they were.
+    for (nfds_t k = 0; k < count; k++)
+        fds[k].revents = 0;
+    return 0;
 }
 
 int wait_for_runner(const Signals &signals, pid_t pid)

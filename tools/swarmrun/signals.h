@@ -1,6 +1,6 @@
 // The signals of swarmrun's parent. Those that end the run (SIGINT, SIGTERM, SIGHUP) are caught
 // and kept blocked except while the parent waits, so that the run ends only where a wait
-// returns; SIGCHLD wakes the waits for children; SIGPIPE is ignored. Every
+// returns; SIGCHLD wakes the waits for children and their output; SIGPIPE is ignored. Every
 // wait, on a reader of what swarmrun writes too, lets the ending signals through: nothing that
 // can wait forever is ever done with them blocked.
 #pragma once
@@ -17,9 +17,8 @@ struct Signals {
     sigset_t original_mask;    // the mask swarmrun started with, restored in the children
     sigset_t ending;           // the signals that end the run
     sigset_t child_wait;       // those a clean-up waits for: the ending ones and SIGCHLD
-    sigset_t output_wait;      // the mask of the poll loop and of the waits on a reader: the ending
-                               // ones let through
-    sigset_t runner_wait;      // the mask of the wait for a runner: SIGCHLD let through too
+    sigset_t runner_wait;      // the mask of the waits for runners and their output: both let through
+    sigset_t output_wait;      // the mask of the waits on a reader: only the ending ones let through
 };
 
 // From here on a write to a reader that went away fails with EPIPE, to be reported like any
@@ -38,8 +37,9 @@ void exit2(int signal);
 // nothing is blocked, so that the child dies of them instead of ending the parent's run.
 void restore_signals_in_child(const Signals &signals);
 
-// poll on fds with the ending signals let through; returns poll's count. An ending signal,
-// arrived before or during the wait, ends the run early; any other failure is fatal.
+// poll on fds with the ending signals and SIGCHLD let through; returns poll's count, or 0 when a
+// child process ended (every revents is 0 then). An ending signal, arrived before or during the
+// wait, ends the run early; any other failure is fatal.
 int wait_for_output(const Signals &signals, pollfd *fds, nfds_t count);
 
 // waitpid on one runner's child, with the ending signals let through; returns its wait status.

@@ -148,6 +148,13 @@ inline std::vector<pid_t> processes_in_groups(const std::vector<pid_t> &groups)
     return found;
 }
 
+// Whether the process is alive: there, and no zombie.
+inline bool is_alive(pid_t pid)
+{
+    std::string state;
+    return stat_fields("/proc/" + std::to_string(pid)) >> state && state != "Z";
+}
+
 // Every runner of the run is gone and its ROM copy with it.
 inline void expect_cleaned_up(const std::vector<pid_t> &runners, const std::string &what)
 {
