@@ -17,6 +17,8 @@
 //   @trap-term FILE       from here on SIGTERM is caught: it creates FILE, and the plan goes on
 //   @sleeper              starts a child process that sleeps until it is killed, holding the
 //                         executor's output open
+//   @daemon FILE          the same, in a session of its own, out of the runner's process group
+//                         as a daemon is; it writes its process id to FILE
 //   @descriptors          prints "fd 0: " and "fd 2: " lines with what each descriptor is
 //   @repeat COUNT         each runner plays its tests COUNT times
 //   @exit RUNNER STATUS   that runner exits with STATUS (0 otherwise)
@@ -183,6 +185,27 @@ void start_sleeper()
             pause();
 }
 
+void start_daemon(const char *file)
+{
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid < 0)
+        fail("fork failed");
+    if (pid > 0)
+        return;
+    if (setsid() < 0)
+        fail("setsid failed");
+    std::string text = std::to_string(getpid()) + "\n";
+    std::string partial = std::string(file) + ".partial";
+    if (FILE *out = fopen(partial.c_str(), "w")) {
+        fputs(text.c_str(), out);
+        fclose(out);
+        rename(partial.c_str(), file);
+    }
+    for (;;)
+        pause();
+}
+
 void print_descriptors()
 {
     for (int fd : {0, 2}) {
@@ -220,6 +243,8 @@ void play(const std::vector<std::string> &lines)
             trap_term(line.c_str() + 11);
         } else if (line == "@sleeper") {
             start_sleeper();
+        } else if (line.rfind("@daemon ", 0) == 0) {
+            start_daemon(line.c_str() + 8);
         } else if (line == "@descriptors") {
             print_descriptors();
         } else {

@@ -8,10 +8,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "fatal.h"
 #include "rom_copy.h"
-#include "settings.h"
 
 void prepare_cleanup(Signals &signals)
 {
@@ -22,43 +23,64 @@ void prepare_cleanup(Signals &signals)
     catch_ending_signals(signals);
 }
 
-// Reaps what has ended in the groups and keeps the groups that still hold a process; returns
-// their count.
-static size_t reap_groups(pid_t *groups, size_t count)
+namespace {
+
+// Each target is a process group, as -id, or one process, as its id: as kill and waitpid take
+// them. Reaps what has ended of the targets and keeps those that still hold a process.
+std::vector<pid_t> reap_targets(const std::vector<pid_t> &targets)
 {
-    size_t left = 0;
-    for (size_t k = 0; k < count; k++) {
-        while (waitpid(-groups[k], nullptr, WNOHANG) > 0) {
+    std::vector<pid_t> left;
+    for (pid_t target : targets) {
+        while (waitpid(target, nullptr, WNOHANG) > 0) {
         }
-        if (kill(-groups[k], 0) == 0)
-            groups[left++] = groups[k];
+        if (kill(target, 0) == 0)
+            left.push_back(target);
     }
     return left;
 }
 
-static void end_runners(const RunnerProcess *processes, uint32_t runners, const Signals &signals)
+// SIGTERM to every target, until the deadline for them to end, then SIGKILL.
+void end_targets(std::vector<pid_t> targets, const timespec &deadline, const Signals &signals)
 {
-    // A runner's process group has the id of the runner's own process.
-    pid_t groups[max_runners];
-    size_t count = 0;
-    for (uint32_t i = 0; i < runners; i++)
-        if (processes[i].pid > 0) {
-            groups[count++] = processes[i].pid;
-            kill(-processes[i].pid, SIGTERM);
-        }
-    timespec deadline = deadline_after(grace_ms);
-    while ((count = reap_groups(groups, count)) > 0 && wait_for_child_until(signals, deadline)) {
+    for (pid_t target : targets)
+        kill(target, SIGTERM);
+    while (!(targets = reap_targets(targets)).empty() && wait_for_child_until(signals, deadline)) {
     }
-    for (size_t k = 0; k < count; k++)
-        kill(-groups[k], SIGKILL);
-    for (size_t k = 0; k < count; k++)
-        while (waitpid(-groups[k], nullptr, 0) > 0 || errno == EINTR) {
+    for (pid_t target : targets)
+        kill(target, SIGKILL);
+    for (pid_t target : targets)
+        while (waitpid(target, nullptr, 0) > 0 || errno == EINTR) {
         }
 }
 
+// swarmrun's children once its runners are reaped: the processes that came to it as their
+// parents died, which the runners' groups may not hold (a daemon leads a session of its own).
+std::vector<pid_t> orphans()
+{
+    std::vector<pid_t> found;
+    std::string path = "/proc/self/task/" + std::to_string(getpid()) + "/children";
+    if (FILE *children = fopen(path.c_str(), "re")) {
+        for (int pid; fscanf(children, "%d", &pid) == 1;)
+            found.push_back(pid);
+        fclose(children);
+    }
+    return found;
+}
+
+}  // namespace
+
 void clean_up(const RunnerProcess *processes, uint32_t count, const Signals &signals)
 {
-    end_runners(processes, count, signals);
+    timespec deadline = deadline_after(grace_ms);
+    // A runner's process group has the id of the runner's own process.
+    std::vector<pid_t> groups;
+    for (uint32_t i = 0; i < count; i++)
+        if (processes[i].pid > 0)
+            groups.push_back(-processes[i].pid);
+    end_targets(groups, deadline, signals);
+    // Ending an orphan may hand its own children to swarmrun: they are ended in turn.
+    for (std::vector<pid_t> left; !(left = orphans()).empty();)
+        end_targets(left, deadline, signals);
     // Whatever else may stand at a runner's path (a symlink, a directory, another user's file,
     // as when the runner could not create its copy) is not this run's to remove.
     for (uint32_t i = 0; i < count; i++) {

@@ -45,6 +45,9 @@ void Console::test_result(const TestResult &result)
     append(result_text_, ": ", 2);
     append(result_text_, result.payload.data, result.payload.size);
     append_named(result_text_, settings_.symbol_table, result.held.data, result.held.size);
+    // A symbol's name is text from the ROM too.
+    if (settings_.no_color)
+        result_text_.size = remove_sgr(result_text_.data, result_text_.size);
     fprint_text(stdout, result_text_);
     if (settings_.terminal_mode)
         strcpy(status_lines_.names[result.runner], waiting_name);

@@ -12,7 +12,9 @@
 #include "startup.h"
 
 // The runners started, watched and reaped; returns the exit status. However the run ends, the
-// runners still at work are ended and the ROM copies removed.
+// runners still at work are ended and the ROM copies removed, and then the report is written:
+// a report that waits on its reader never keeps a runner or a copy alive. An interrupted run
+// ends with status 2 whatever happens after.
 static int run_tests(const Settings &settings, Signals &signals)
 {
     Run run(settings);
@@ -29,12 +31,14 @@ static int run_tests(const Settings &settings, Signals &signals)
         start_run_report(run);
         start_runners(run.processes, settings, signals);
         run_poll_loop(run, settings, signals);
-        exit_status = run.report.finish(reap_runners_and_summarize(run, settings, signals));
+        exit_status = reap_runners_and_summarize(run, settings, signals);
     } catch (const RunEnded &) {
         report_run_ended(run, settings);
     }
     clean_up(run.processes, settings.nrunners, signals);
-    return exit_status;
+    exit_status = finish_run_report(run, exit_status, signals);
+    take_pending_signals(signals);
+    return run_interrupted() ? run_ended_status : exit_status;
 }
 
 int main(int argc, char **argv)
@@ -44,6 +48,7 @@ int main(int argc, char **argv)
     try {
         open_standard_streams();
         ignore_sigpipe(signals);
+        open_standard_output(signals);
         check_usage(argc, argv);
         settings = read_settings(argv);
     } catch (const RunEnded &) {

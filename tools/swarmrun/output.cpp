@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <initializer_list>
 
 #include "fatal.h"
+#include "waiting_io.h"
 
 [[noreturn]] static void lose_output(int error)
 {
@@ -18,14 +20,17 @@
 
 void check_output()
 {
-    if (ferror(stdout))
-        lose_output(errno);
+    if (!ferror(stdout))
+        return;
+    if (run_interrupted())
+        end_run_early();
+    lose_output(errno);
 }
 
 void flush_output()
 {
-    if (fflush(stdout) != 0)
-        lose_output(errno);
+    // A failed write marks the stream, which check_output finds.
+    fflush(stdout);
     check_output();
 }
 
@@ -47,4 +52,52 @@ void open_standard_streams()
     }
     if (!is_open(STDOUT_FILENO))
         lose_output(EBADF);
+}
+
+namespace {
+
+// What stdout writes to. It lives as long as the process, as stdout does.
+struct OutputTarget {
+    int fd;
+    const Signals *signals;
+};
+OutputTarget output_target;
+
+// stdio marks a short write as an error, so the whole text is written or the write fails.
+ssize_t write_output(void *cookie, const char *data, size_t size)
+{
+    const OutputTarget &target = *static_cast<const OutputTarget *>(cookie);
+    IoWait wait;
+    int error = write_waiting(*target.signals, target.fd, data, size, wait);
+    if (error == 0)
+        return ssize_t(size);
+    errno = error == io_abandoned ? EINTR : error;
+    return -1;
+}
+
+// A descriptor of the same file as fd whose blocking mode is swarmrun's alone, or fd itself.
+int own_descriptor(int fd)
+{
+    struct stat st;
+    // A file never waits on a reader.
+    if (fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))
+        return fd;
+    char path[32];
+    snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    // A pipe whose reader has gone, or a socket, cannot be opened anew: its writes fail at once, or
+    // block as ever.
+    int own = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return own >= 0 ? own : fd;
+}
+
+}  // namespace
+
+void open_standard_output(const Signals &signals)
+{
+    output_target = {own_descriptor(STDOUT_FILENO), &signals};
+    FILE *stream = fopencookie(&output_target, "w", {nullptr, write_output, nullptr, nullptr});
+    if (!stream)
+        die("fopencookie stdout failed");
+    // The C library lets stdout name another stream; every write of swarmrun's goes through it.
+    stdout = stream;
 }

@@ -1,8 +1,10 @@
 #include "poll_loop.h"
 
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,18 +13,28 @@
 #include "output.h"
 
 // One read into the free end of the runner's input buffer, then parsing; returns the count
-// read, 0 at the end of the pipe. handle_read always leaves room for a byte.
+// read, 0 at the end of the pipe or when it holds nothing now. handle_read always leaves room for
+// a byte.
 static ssize_t read_output(Run &run, uint32_t i)
 {
     Parser &parser = run.parsers[i];
     ssize_t n = read(run.processes[i].outfd, parser.input + parser.input_size,
                      parser.input_capacity - parser.input_size);
+    if (n < 0 && errno == EAGAIN)
+        return 0;
     if (n < 0)
         die("read pollfds[i] failed");
     parser.input_size += n;
     handle_read(parser, run.listeners);
     check_output();
     return n;
+}
+
+// Whether the child has ended, left to be waited for.
+static bool has_ended(pid_t pid)
+{
+    siginfo_t info = {};
+    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
 void run_poll_loop(Run &run, const Settings &settings, const Signals &signals)
@@ -39,10 +51,13 @@ void run_poll_loop(Run &run, const Settings &settings, const Signals &signals)
     while (live > 0) {
         if (settings.terminal_mode)
             run.console.erase_status(run.processes);
-        wait_for_output(signals, pollfds.get(), nrunners);
+        bool children_ended = wait_for_output(signals, pollfds.get(), nrunners) == 0;
         for (uint32_t i = 0; i < nrunners; i++) {
             short events = pollfds[i].revents;
-            bool hung_up = events & (POLLHUP | POLLERR);
+            // A pipe is done when it hangs up, or when the runner's process has ended: a process it
+            // left behind may hold the pipe open for ever, and is ended at the clean-up.
+            bool hung_up = events & (POLLHUP | POLLERR) ||
+                           (children_ended && pollfds[i].fd >= 0 && has_ended(run.processes[i].pid));
             if (!(events & POLLIN) && !hung_up)
                 continue;
             // A hung-up pipe is read to its end first: every line the runner wrote counts.

@@ -1,5 +1,6 @@
 // The parent's poll loop: reads every runner's pipe as output arrives and hands it to the
-// runner's parser, until every pipe has hung up; redraws the status lines in terminal mode.
+// runner's parser, until every pipe has hung up or its runner's process has ended; redraws the
+// status lines in terminal mode.
 #pragma once
 
 #include "run.h"

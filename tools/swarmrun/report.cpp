@@ -84,8 +84,10 @@ void append_outcome(Report &report, const TestRecord &record)
         break;
     case 'F':
         report.failures++;
+        // The output is the failure's text, where CI shows what a failure says, and only there:
+        // a failing test's output may be large.
         append_element(report.cases, "failure", "", record.payload, record.output);
-        break;
+        return;
     case 'K':
         skipped = "known failing: ";
         break;
@@ -178,7 +180,7 @@ static void append_counts(TextBuffer &xml, const Report &report, int64_t now)
     append_seconds(xml, now - report.started_nanoseconds);
 }
 
-void compose_report(TextBuffer &xml, const Report &report, int64_t now)
+void compose_report_head(TextBuffer &xml, const Report &report, int64_t now)
 {
     append_literal(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites");
     append_counts(xml, report, now);
@@ -199,6 +201,4 @@ void compose_report(TextBuffer &xml, const Report &report, int64_t now)
     append_literal(xml, "\"/>\n      <property name=\"shard\" value=\"");
     append_literal(xml, value);
     append_literal(xml, "\"/>\n    </properties>\n");
-    append(xml, report.cases.data, report.cases.size);
-    append_literal(xml, "  </testsuite>\n</testsuites>\n");
 }

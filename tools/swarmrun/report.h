@@ -50,5 +50,10 @@ void begin_report(Report &report, const char *rom, uint32_t runners, Shard shard
 // moment it was found unfinished.
 void report_case(Report &report, const TestRecord &record, int64_t nanoseconds);
 
-// The whole document, with the run's time up to now.
-void compose_report(TextBuffer &xml, const Report &report, int64_t now);
+// The document is its head, the cases as they are kept, and its tail: written one after the
+// other, so that the cases, which hold the tests' output, are never copied.
+
+// The head, with the run's time up to now.
+void compose_report_head(TextBuffer &xml, const Report &report, int64_t now);
+
+constexpr char report_tail[] = "  </testsuite>\n</testsuites>\n";

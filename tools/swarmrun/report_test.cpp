@@ -46,10 +46,11 @@ Slice slice(const char *s)
 
 std::string document(const Report &report, int64_t now)
 {
-    TextBuffer xml = {};
-    compose_report(xml, report, now);
-    std::string result(xml.data, xml.size);
-    free(xml.data);
+    TextBuffer head = {};
+    compose_report_head(head, report, now);
+    std::string result =
+        std::string(head.data, head.size) + text({report.cases.data, report.cases.size}) + report_tail;
+    free(head.data);
     return result;
 }
 
@@ -101,7 +102,6 @@ TEST_F(ReportDocument, EveryOutcomeWithItsTimeAndPosition)
         "    </properties>\n"
         "    <testcase name=\"alpha\" classname=\"src/a.c\" file=\"src/a.c\" line=\"10\" time=\"0.002\">\n"
         "      <failure message=\"expected 1, got 2\">at &lt;TestFunc+0x20&gt;\n</failure>\n"
-        "      <system-out>at &lt;TestFunc+0x20&gt;\n</system-out>\n"
         "    </testcase>\n"
         "    <testcase name=\"WAITING...\" classname=\"src/a.c\" file=\"src/a.c\" line=\"10\" "
         "time=\"0.001\"/>\n"

@@ -50,8 +50,16 @@ void report_run_ended(Run &run, const Settings &settings)
         for (uint32_t i = 0; i < settings.nrunners; i++)
             if (run.processes[i].pid > 0)
                 interrupt_output(run.parsers[i], run.listeners);
-        run.report.finish(run_ended_status);
     } catch (const RunEnded &) {
         // The runners still have to end and their copies to go.
+    }
+}
+
+int finish_run_report(Run &run, int exit_status, const Signals &signals)
+{
+    try {
+        return run.report.finish(exit_status, signals);
+    } catch (const RunEnded &) {
+        return run_ended_status;
     }
 }

@@ -8,6 +8,7 @@
 #include "protocol.h"
 #include "run_report.h"
 #include "settings.h"
+#include "signals.h"
 #include "tallies.h"
 
 struct Run {
@@ -38,6 +39,10 @@ void prepare_run(Run &run, const Settings &settings);
 // Turns the report on and subscribes it when SWARMRUN_JUNIT asks for one.
 void start_run_report(Run &run);
 
-// The run ends early: the test of every runner not yet reaped is reported as interrupted, and
-// the report, if any, written. A fatal error on the way only stops this step.
+// The run ends early: the test of every runner not yet reaped is reported as interrupted. A fatal
+// error on the way only stops this step.
 void report_run_ended(Run &run, const Settings &settings);
+
+// Writes the report, if any, once the runners have ended; returns exit_status, raised to 2 when
+// the report could not be written.
+int finish_run_report(Run &run, int exit_status, const Signals &signals);

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
+#include "no_color.h"
 #include "runner_ending.h"
 #include "symbols.h"
 #include "whole_file.h"
@@ -37,6 +39,9 @@ void RunReport::test_result(const TestResult &result)
     int64_t now = monotonic_nanoseconds();
     output_.size = 0;
     append_named(output_, settings_.symbol_table, result.held.data, result.held.size);
+    // A symbol's name is text from the ROM too.
+    if (settings_.no_color)
+        output_.size = remove_sgr(output_.data, output_.size);
     // The payload as the ROM sent it, without its line feed. The summary lists a test under the
     // runner's last position; the report only under its own.
     Slice payload = {result.payload.data, result.payload.size - 1};
@@ -71,15 +76,17 @@ void RunReport::runner_interrupted(const RunnerState &state)
         record_unfinished(state, "interrupted", state.held);
 }
 
-int RunReport::finish(int exit_status)
+int RunReport::finish(int exit_status, const Signals &signals)
 {
     if (!report_.enabled)
         return exit_status;
     // Written once: a fatal error while writing must not start it again as the run ends.
     report_.enabled = false;
-    TextBuffer xml = {};
-    compose_report(xml, report_, monotonic_nanoseconds());
-    bool written = write_whole_file(settings_.junit_path, xml.data, xml.size);
-    free(xml.data);
+    TextBuffer head = {};
+    compose_report_head(head, report_, monotonic_nanoseconds());
+    const Slice document[] = {
+        {head.data, head.size}, {report_.cases.data, report_.cases.size}, {report_tail, strlen(report_tail)}};
+    bool written = write_whole_file(settings_.junit_path, document, std::size(document), signals);
+    free(head.data);
     return written ? exit_status : std::max(exit_status, 2);
 }

@@ -8,6 +8,7 @@
 #include "events.h"
 #include "report.h"
 #include "settings.h"
+#include "signals.h"
 
 class RunReport final : public RunListener {
 public:
@@ -31,9 +32,9 @@ public:
     // The run ends early: the test the runner was in is an error, "interrupted".
     void runner_interrupted(const RunnerState &state) override;
 
-    // Writes the report, when it is on, once. Returns exit_status, raised to 2 when the report
-    // could not be written.
-    int finish(int exit_status);
+    // Writes the report, when it is on, once, its waits letting the ending signals through.
+    // Returns exit_status, raised to 2 when the report could not be written.
+    int finish(int exit_status, const Signals &signals);
 
 private:
     // A test that did not end with a result: why is the error's message.

@@ -113,6 +113,10 @@ void start_runners(RunnerProcess *processes, const Settings &settings, const Sig
         process.pid = pid;
         format_rom_path(process.rom_path, pid);
         process.outfd = pipefds[0];
+        // The read end alone, swarmrun's own: the poll loop reads a pipe whose runner has ended to
+        // what it holds, never waiting on whoever else still holds it open.
+        if (fcntl(pipefds[0], F_SETFL, O_NONBLOCK) != 0)
+            die("fcntl pipefds[0] failed");
         // Only the child may hold the write end: its hang-up then means the runner is done.
         if (close(pipefds[1]) != 0)
             die("close pipefds[1] failed");

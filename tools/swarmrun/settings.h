@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/types.h>
 
 #include "shard.h"
 #include "symbols.h"
@@ -15,6 +16,8 @@ constexpr uint32_t max_runners = 32;
 struct RomImage {
     const uint8_t *data;
     size_t size;
+    dev_t device;  // the file's identity, under any name or link
+    ino_t inode;
 };
 
 struct Settings {

@@ -24,6 +24,11 @@ static void end_if_interrupted()
         end_run_early();
 }
 
+bool run_interrupted()
+{
+    return interrupted;
+}
+
 void ignore_sigpipe(Signals &signals)
 {
     signals.sigpipe_was_ignored = signal(SIGPIPE, SIG_IGN) == SIG_IGN;
@@ -77,19 +82,24 @@ void restore_signals_in_child(const Signals &signals)
 
 int wait_for_output(const Signals &signals, pollfd *fds, nfds_t count)
 {
-    for (;;) {
-        int ready = ppoll(fds, count, nullptr, &signals.output_wait);
-        end_if_interrupted();
-        if (ready >= 0)
-            return ready;
-        if (errno != EINTR)
-            die("poll failed");
-    }
+    // An interrupt that arrived while swarmrun waited on its own reader is not lost.
+    end_if_interrupted();
+    int ready = ppoll(fds, count, nullptr, &signals.runner_wait);
+    end_if_interrupted();
+    if (ready >= 0)
+        return ready;
+    if (errno != EINTR)
+        die("poll failed");
+    // Only SIGCHLD is left to have ended the wait, which leaves revents as they were.
+    for (nfds_t k = 0; k < count; k++)
+        fds[k].revents = 0;
+    return 0;
 }
 
 int wait_for_runner(const Signals &signals, pid_t pid)
 {
     for (;;) {
+        end_if_interrupted();
         int status;
         pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended < 0)
@@ -118,19 +128,33 @@ timespec deadline_after(long ms)
     return deadline;
 }
 
-bool wait_for_child_until(const Signals &signals, const timespec &deadline)
+bool time_until(const timespec &deadline, timespec *left)
 {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    timespec left = {deadline.tv_sec - now.tv_sec, deadline.tv_nsec - now.tv_nsec};
-    if (left.tv_nsec < 0) {
-        left.tv_sec--;
-        left.tv_nsec += nanoseconds_per_second;
+    *left = {deadline.tv_sec - now.tv_sec, deadline.tv_nsec - now.tv_nsec};
+    if (left->tv_nsec < 0) {
+        left->tv_sec--;
+        left->tv_nsec += nanoseconds_per_second;
     }
-    if (left.tv_sec < 0)
+    return left->tv_sec >= 0;
+}
+
+bool wait_for_child_until(const Signals &signals, const timespec &deadline)
+{
+    timespec left;
+    if (!time_until(deadline, &left))
         return false;
     int arrived = sigtimedwait(&signals.child_wait, nullptr, &left);
     if (arrived < 0)
         return errno == EINTR;
+    if (arrived != SIGCHLD)
+        exit2(arrived);
     return arrived == SIGCHLD;
+}
+
+void take_pending_signals(const Signals &signals)
+{
+    const timespec now = {0, 0};
+    ppoll(nullptr, 0, &now, &signals.output_wait);
 }

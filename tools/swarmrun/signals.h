@@ -1,6 +1,8 @@
 // The signals of swarmrun's parent. Those that end the run (SIGINT, SIGTERM, SIGHUP) are caught
 // and kept blocked except while the parent waits, so that the run ends only where a wait
-// returns; SIGCHLD wakes the waits for children; SIGPIPE is ignored.
+// returns; SIGCHLD wakes the waits for children and their output; SIGPIPE is ignored. Every
+// wait, on a reader of what swarmrun writes too, lets the ending signals through: nothing that
+// can wait forever is ever done with them blocked.
 #pragma once
 
 #include <poll.h>
@@ -15,8 +17,8 @@ struct Signals {
     sigset_t original_mask;    // the mask swarmrun started with, restored in the children
     sigset_t ending;           // the signals that end the run
     sigset_t child_wait;       // those a clean-up waits for: the ending ones and SIGCHLD
-    sigset_t output_wait;      // the masks of the two waits
-    sigset_t runner_wait;
+    sigset_t runner_wait;      // the mask of the waits for runners and their output: both let through
+    sigset_t output_wait;      // the mask of the waits on a reader: only the ending ones let through
 };
 
 // From here on a write to a reader that went away fails with EPIPE, to be reported like any
@@ -35,8 +37,9 @@ void exit2(int signal);
 // nothing is blocked, so that the child dies of them instead of ending the parent's run.
 void restore_signals_in_child(const Signals &signals);
 
-// poll on fds with the ending signals let through; returns poll's count. An arrived signal
-// ends the run early; any other failure is fatal.
+// poll on fds with the ending signals and SIGCHLD let through; returns poll's count, or 0 when a
+// child process ended (every revents is 0 then). An ending signal, arrived before or during the
+// wait, ends the run early; any other failure is fatal.
 int wait_for_output(const Signals &signals, pollfd *fds, nfds_t count);
 
 // waitpid on one runner's child, with the ending signals let through; returns its wait status.
@@ -45,7 +48,21 @@ int wait_for_runner(const Signals &signals, pid_t pid);
 // The CLOCK_MONOTONIC time ms milliseconds from now.
 timespec deadline_after(long ms);
 
+// The time from now until deadline, in *left; false when it has passed.
+bool time_until(const timespec &deadline, timespec *left);
+
 // Waits, with every signal still blocked, until a child process ends or the deadline
 // (CLOCK_MONOTONIC) passes. False when the deadline passed or another ending signal arrived:
-// time to stop waiting.
+// time to stop waiting. An ending signal taken here counts as an interrupt all the same.
 bool wait_for_child_until(const Signals &signals, const timespec &deadline);
+
+// Whether an ending signal has arrived: such a run ends with status 2 whatever happens after.
+bool run_interrupted();
+
+// Lets an ending signal that is still blocked arrive, so that run_interrupted counts it: called
+// as the run ends, past its last wait.
+void take_pending_signals(const Signals &signals);
+
+// How long a wait on a reader may still last once the run was interrupted: writing the report,
+// and the last of standard output.
+constexpr long interrupted_io_ms = 1000;

@@ -39,7 +39,18 @@ Settings read_settings(char **argv)
     settings.executor = argv[1];
     settings.rom = argv[3];
     settings.junit_path = getenv("SWARMRUN_JUNIT");
+    refuse_report_at_rom(settings.junit_path, settings.rom_image);
     return settings;
+}
+
+void refuse_report_at_rom(const char *junit_path, const RomImage &rom)
+{
+    struct stat st;
+    if (!junit_path || junit_path[0] == '\0' || stat(junit_path, &st) != 0 || st.st_dev != rom.device ||
+        st.st_ino != rom.inode)
+        return;
+    fprintf(stderr, "swarmrun: SWARMRUN_JUNIT '%s' is the ROM\n", junit_path);
+    exit(2);
 }
 
 bool choose_terminal_mode(bool stdout_is_terminal, const char *make_termout)
@@ -91,7 +102,7 @@ RomImage load_rom(const char *path)
     }
     if (close(elffd) != 0)
         die("close elffd failed");
-    return {image.release(), read_size};
+    return {image.release(), read_size, st.st_dev, st.st_ino};
 }
 
 // The -j digits as a count, saturating past the cap so that no number overflows.

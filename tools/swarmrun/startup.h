@@ -14,6 +14,11 @@ void check_usage(int argc, char **argv);
 // from MAKEFLAGS, the shard, SWARMRUN_JUNIT.
 Settings read_settings(char **argv);
 
+// Exits with status 2 and "swarmrun: SWARMRUN_JUNIT 'PATH' is the ROM" when junit_path names the
+// ROM's file, under any name or link: the report would replace the ROM, and make would take the
+// report for an up-to-date ROM.
+void refuse_report_at_rom(const char *junit_path, const RomImage &rom);
+
 // Terminal mode: standard output is a terminal, or make says its output ends up on one
 // by an empty MAKE_TERMOUT (make_termout is null when the variable is absent).
 bool choose_terminal_mode(bool stdout_is_terminal, const char *make_termout);

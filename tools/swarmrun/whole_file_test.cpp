@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,14 +43,18 @@ protected:
     {
         fs::remove_all(folder);
     }
-    // Writes text to path; returns what was printed on standard error.
+    // Writes text to path, in two pieces; returns what was printed on standard error.
     std::string write(const fs::path &path, const std::string &text, bool expected)
     {
+        size_t half = text.size() / 2;
+        const Slice pieces[] = {{text.data(), half}, {text.data() + half, text.size() - half}};
         testing::internal::CaptureStderr();
-        EXPECT_EQ(write_whole_file(path.c_str(), text.data(), text.size()), expected) << path;
+        EXPECT_EQ(write_whole_file(path.c_str(), pieces, 2, signals), expected) << path;
         return testing::internal::GetCapturedStderr();
     }
     fs::path folder;
+    // No signal is caught here: the waits have nothing to let through.
+    Signals signals = {};
 };
 
 TEST_F(WholeFile, CreatesAndReplaces)
@@ -94,6 +99,28 @@ TEST_F(WholeFile, LinkStaysAndItsTargetIsReplaced)
     EXPECT_EQ(names_in(folder / "reports"), std::vector<std::string>{"latest.xml"});
 }
 
+// A link that leads nowhere yet leads to the new report.
+TEST_F(WholeFile, DanglingLinkGetsItsTargetCreated)
+{
+    fs::create_directory(folder / "reports");
+    fs::create_symlink("reports/latest.xml", folder / "report.xml");
+    fs::create_symlink("../report.xml", folder / "reports/chain.xml");
+    EXPECT_EQ(write(folder / "reports/chain.xml", "new", true), "");
+    EXPECT_TRUE(fs::is_symlink(folder / "report.xml"));
+    EXPECT_TRUE(fs::is_symlink(folder / "reports/chain.xml"));
+    EXPECT_EQ(contents(folder / "reports/latest.xml"), "new");
+    EXPECT_EQ(names_in(folder / "reports"), (std::vector<std::string>{"chain.xml", "latest.xml"}));
+}
+
+// A name as long as the system allows: the temporary file's name is never longer.
+TEST_F(WholeFile, LongestName)
+{
+    std::string name(NAME_MAX, 'n');
+    EXPECT_EQ(write(folder / name, "long", true), "");
+    EXPECT_EQ(contents(folder / name), "long");
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{name});
+}
+
 // Special files are written into, never replaced by a regular file.
 TEST_F(WholeFile, SpecialFilesAreWrittenInPlace)
 {
@@ -118,17 +145,19 @@ struct FailureCase {
 TEST_F(WholeFile, FailureIsReportedAndLeavesNothing)
 {
     fs::create_directory(folder / "a-folder");
+    fs::create_symlink("loop", folder / "loop");
     const FailureCase cases[] = {
         {"/dev/full", "No space left on device"},
         {"missing/report.xml", "No such file or directory"},
         {"a-folder", "Is a directory"},
-        {std::string(300, 'n'), "File name too long"},
+        {std::string(NAME_MAX + 1, 'n'), "File name too long"},
+        {"loop", "Too many levels of symbolic links"},
     };
     for (const FailureCase &c : cases) {
         fs::path path = c.path[0] == '/' ? fs::path(c.path) : folder / c.path;
         EXPECT_EQ(write(path, "text", false),
                   "swarmrun: cannot write '" + path.string() + "': " + c.reason + "\n");
-        EXPECT_EQ(names_in(folder), std::vector<std::string>{"a-folder"}) << c.path;
+        EXPECT_EQ(names_in(folder), (std::vector<std::string>{"a-folder", "loop"})) << c.path;
     }
     EXPECT_TRUE(fs::is_directory(folder / "a-folder"));
     EXPECT_TRUE(fs::is_empty(folder / "a-folder"));

@@ -67,8 +67,9 @@ TEST(CiReport, EveryOutcomeAsCiReadsIt)
               (std::vector<std::string>{
                   "tests=7 failures=1 errors=0 skipped=3",
                   "suite " + rom + " tests=7 failures=1 errors=0 skipped=3 runners=1 shard=1/1",
+                  // The held-back output once, as the failure's text.
                   "case 'alpha' class='src/alpha.c' file='src/alpha.c' line='10' failure 'expected 1, got 2' "
-                  "text='buffer at <gTestBuffer>\\n' out='buffer at <gTestBuffer>\\n'",
+                  "text='buffer at <gTestBuffer>\\n' out=None",
                   "case 'beta' class='src/beta.c' file='src/beta.c' line='20' passed out=None",
                   "case 'gamma' class='src/gamma.c' file='src/gamma.c' line='30' skipped 'known failing: "
                   "KNOWN_FAILING' text=None out=None",
@@ -400,6 +401,50 @@ TEST(CiNoColor, SameTextWithoutColours)
         report.out.find("case 'bold' class='src/b.c' file='src/b.c' line='2' failure 'failed' text='log\\n'"),
         std::string::npos)
         << report.out;
+}
+
+// Sequences that removing others would make, and a symbol whose name carries one: nothing
+// swarmrun writes carries SGR sequences, neither the console nor the report.
+TEST(CiNoColor, NothingLeftOfNestedSequencesOrSymbolNames)
+{
+    ProjectRoot root;
+    // The test ROM with TestFunc named in red.
+    std::string image = read_file(harness::rom);
+    size_t name = image.find(std::string("TestFunc\0", 9));
+    ASSERT_NE(name, std::string::npos);
+    image.replace(name, 8, "\e[31mTFn");
+    std::string rom = root.write("red.elf", image);
+    const std::string plan =
+        "\e[\e[0m31mbooting\e[\e[\e[0m0m0m\n"
+        "@test\n"
+        "GBA Debug: :N\e[1\e[0mmnested\n"
+        "GBA Debug: :Lsrc/\e[3\e[0m3mn.c:1\n"
+        "GBA: at <0x8000120>, \e[\e[0m31mred\n"
+        "GBA Debug: :F\e[\e[0m31mfailed\n";
+    Process swarmrun(
+        {.argv = {SWARMRUN_BIN, harness::executor, "objcopy", rom},
+         .cwd = root.path,
+         .env = harness::environment(root.write("plan", plan), {"NO_COLOR=1", "SWARMRUN_JUNIT=report.xml"})});
+    Outcome result = swarmrun.finish();
+    EXPECT_EQ(result.out,
+              "booting\n"
+              "[0] nested: failed\n"
+              "at <TFn+0x20>, red\n"
+              "\n"
+              "  FAILED tests:\n"
+              "  - src/n.c:1 - nested.\n"
+              "\n"
+              "- Tests FAILED :         1    Add TESTS='X' to run tests with the defined prefix.\n"
+              "- Tests PASSED:          0\n"
+              "- Tests TOTAL:           1\n"
+              "\n");
+    EXPECT_EQ(result.status, 0);
+    std::vector<std::string> lines = report_lines((root.path / "report.xml").string());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2],
+              "case 'nested' class='src/n.c' file='src/n.c' line='1' failure 'failed' "
+              "text='at <TFn+0x20>, red\\n' out=None");
+    EXPECT_EQ(read_file((root.path / "report.xml").string()).find('\e'), std::string::npos);
 }
 
 }  // namespace

@@ -52,6 +52,29 @@ inline Outcome run_plan(const ProjectRoot &root, const std::string &plan,
     return start_plan(root, plan, more_env).finish();
 }
 
+// swarmrun run through bash: shell sets up its standard streams, with swarmrun's command line in
+// "$@".
+inline Process start_in_shell(const ProjectRoot &root, const std::string &shell, const std::string &plan,
+                              const std::vector<std::string> &more_env = {})
+{
+    return Process({.argv = {"/bin/bash", "-c", shell, "bash", SWARMRUN_BIN, executor, "objcopy", rom},
+                    .cwd = root.path,
+                    .env = environment(root.write("plan", plan), more_env)});
+}
+
+// The process id written to file, by a shell before it became swarmrun or by a process of the
+// plan; -1 when none came within a few seconds.
+inline pid_t wait_for_pid_file(const std::filesystem::path &file)
+{
+    for (int tries = 0; tries < 5000; tries++) {
+        pid_t pid = 0;
+        if (std::ifstream(file) >> pid)
+            return pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return -1;
+}
+
 // The runner processes of swarmrun: its children.
 inline std::vector<pid_t> children_of(pid_t pid)
 {
@@ -123,6 +146,13 @@ inline std::vector<pid_t> processes_in_groups(const std::vector<pid_t> &groups)
             found.push_back(std::stoi(name));
     }
     return found;
+}
+
+// Whether the process is alive: there, and no zombie.
+inline bool is_alive(pid_t pid)
+{
+    std::string state;
+    return stat_fields("/proc/" + std::to_string(pid)) >> state && state != "Z";
 }
 
 // Every runner of the run is gone and its ROM copy with it.

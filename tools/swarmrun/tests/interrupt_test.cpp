@@ -116,6 +116,40 @@ TEST(Interrupt, EveryProcessARunnerStartedEnds)
     }
 }
 
+// An executor that leaves a daemon behind, in a session of its own out of its runner's group:
+// the daemon comes to swarmrun as its parent ends and is ended with the run, whether the run is
+// interrupted or completes; a completed run does not wait for the daemon to let go of the
+// runner's output.
+TEST(Interrupt, OrphanDaemonEndsWithTheRun)
+{
+    for (bool interrupted : {true, false}) {
+        std::string what = interrupted ? "SIGINT" : "a completed run";
+        ProjectRoot root;
+        std::string plan = "@daemon " + (root.path / "daemon.pid").string() + "\nready\n";
+        plan += interrupted ? "@sleep 60000\n" : "@await go\n@test\nGBA Debug: :Na\nGBA Debug: :Pyes\n";
+        Process swarmrun = start(root, plan, 1);
+        swarmrun.read_until("ready\n", 1);
+        std::vector<pid_t> runners = children_of(swarmrun.pid);
+        ASSERT_EQ(runners.size(), 1u) << what;
+        pid_t daemon = harness::wait_for_pid_file(root.path / "daemon.pid");
+        ASSERT_GT(daemon, 0) << what;
+        if (interrupted)
+            kill(swarmrun.pid, SIGINT);
+        else
+            root.write("go", "");
+        // A hang guard, a second beyond the grace period.
+        Outcome result = swarmrun.finish_by(std::chrono::steady_clock::now() + std::chrono::seconds(3));
+        EXPECT_EQ(result.status, interrupted ? 2 : 0) << what;
+        EXPECT_EQ(result.err, "") << what;
+        if (!interrupted) {
+            EXPECT_NE(result.out.find("[0] a: yes\n"), std::string::npos) << result.out;
+        }
+        EXPECT_FALSE(harness::is_alive(daemon)) << "daemon " << daemon << " after " << what;
+        expect_cleaned_up(runners, what);
+        kill(daemon, SIGKILL);
+    }
+}
+
 // A second interrupt while the runners are given time to end sends SIGKILL at once.
 TEST(Interrupt, SecondSignalCutsTheGracePeriodShort)
 {

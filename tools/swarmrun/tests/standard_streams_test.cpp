@@ -4,35 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <thread>
 
 #include "harness.h"
 
 namespace {
 
-// Runs swarmrun through bash: shell sets up its standard streams, with swarmrun's command line
-// in "$@".
-Process start_in_shell(const ProjectRoot &root, const std::string &shell, const std::string &plan,
-                       const std::vector<std::string> &more_env)
-{
-    return Process(
-        {.argv = {"/bin/bash", "-c", shell, "bash", SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
-         .cwd = root.path,
-         .env = harness::environment(root.write("plan", plan), more_env)});
-}
-
-// The process id that the shell wrote to swarmrun.pid before it became swarmrun.
-pid_t wait_for_pid_file(const ProjectRoot &root)
-{
-    for (int tries = 0; tries < 5000; tries++) {
-        pid_t pid = 0;
-        if (std::ifstream(root.path / "swarmrun.pid") >> pid)
-            return pid;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return -1;
-}
+using harness::start_in_shell;
 
 struct LostOutputCase {
     std::string name;
@@ -63,7 +40,7 @@ TEST(StandardStreams, OutputThatCannotBeWrittenEndsTheRun)
         if (c.lines_read == 0)
             root.write("reader-gone", "");
         Process shell = start_in_shell(root, c.shell, plan, {"MAKEFLAGS=-j2"});
-        pid_t swarmrun = wait_for_pid_file(root);
+        pid_t swarmrun = harness::wait_for_pid_file(root.path / "swarmrun.pid");
         ASSERT_GT(swarmrun, 0) << c.name;
         std::vector<pid_t> runners = harness::wait_for_children(swarmrun, c.runners_start ? 2 : 0);
         EXPECT_EQ(runners.size(), c.runners_start ? 2u : 0u) << c.name;
