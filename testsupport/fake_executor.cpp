@@ -21,6 +21,9 @@
 //   @repeat COUNT         each runner plays its tests COUNT times
 //   @exit RUNNER STATUS   that runner exits with STATUS (0 otherwise)
 //   @kill RUNNER SIGNAL   that runner dies of SIGNAL after its tests
+//   @exit-now STATUS      exits with STATUS here, as an executor that stops a crashed ROM does:
+//                         the runner's later tests never play
+//   @kill-now SIGNAL      dies of SIGNAL here, its later tests unplayed
 //
 // Lines before the first @test are played by every runner before its tests.
 #include <fcntl.h>
@@ -164,6 +167,14 @@ void trap_term(const char *file)
     sigaction(SIGTERM, &action, nullptr);
 }
 
+[[noreturn]] void die_of(int sig)
+{
+    fflush(stdout);
+    signal(sig, SIG_DFL);
+    raise(sig);
+    fail("still alive after signal " + std::to_string(sig));
+}
+
 // A sleep that a caught signal does not cut short.
 void sleep_ms(long ms)
 {
@@ -197,6 +208,7 @@ void play(const std::vector<std::string> &lines)
     for (const std::string &line : lines) {
         long ms;
         size_t count;
+        int value;
         if (line.rfind("@write ", 0) == 0) {
             fwrite(line.data() + 7, 1, line.size() - 7, stdout);
             fflush(stdout);
@@ -213,6 +225,10 @@ void play(const std::vector<std::string> &lines)
             static const std::string chunk(1 << 20, 'x');
             for (size_t left = count; left > 0; left -= std::min(left, chunk.size()))
                 fwrite(chunk.data(), 1, std::min(left, chunk.size()), stdout);
+        } else if (sscanf(line.c_str(), "@exit-now %d", &value) == 1) {
+            exit(value);
+        } else if (sscanf(line.c_str(), "@kill-now %d", &value) == 1) {
+            die_of(value);
         } else if (sscanf(line.c_str(), "@sleep %ld", &ms) == 1) {
             fflush(stdout);
             sleep_ms(ms);
@@ -255,10 +271,8 @@ int main(int argc, char **argv)
     fflush(stdout);
 
     for (auto [runner, sig] : plan.kills)
-        if (runner == index) {
-            signal(sig, SIG_DFL);
-            raise(sig);
-        }
+        if (runner == index)
+            die_of(sig);
     for (auto [runner, status] : plan.exits)
         if (runner == index)
             return status;
