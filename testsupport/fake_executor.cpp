@@ -11,6 +11,7 @@
 //   @sleep MS             pauses (output so far is flushed first), caught signals or not
 //   @write TEXT           writes TEXT with no line feed and flushes it
 //   @stderr TEXT          writes TEXT and a line feed on standard error
+//   @stderr-write TEXT    writes TEXT on standard error with no line feed
 //   @fill COUNT           writes COUNT bytes "x" with no line feed: a long line, not a long plan
 //   @await FILE           waits until FILE exists (output so far is flushed first), so that
 //                         a test decides when the runner goes on; fails after a minute
@@ -214,6 +215,8 @@ void play(const std::vector<std::string> &lines)
             fflush(stdout);
         } else if (line.rfind("@stderr ", 0) == 0) {
             fprintf(stderr, "%s\n", line.c_str() + 8);
+        } else if (line.rfind("@stderr-write ", 0) == 0) {
+            fputs(line.c_str() + 14, stderr);
         } else if (line.rfind("@await ", 0) == 0) {
             fflush(stdout);
             for (int waited_ms = 0; access(line.c_str() + 7, F_OK) != 0; waited_ms++) {

@@ -38,6 +38,14 @@ void Console::test_named(uint32_t runner, const char *name)
         strcpy(status_lines_.names[runner], name);
 }
 
+void Console::error_output(uint32_t, Slice lines)
+{
+    // In terminal mode the output so far, the erased status lines included, reaches the terminal
+    // first: the lines then stand where the status lines stood, and the next drawing goes below.
+    flush_output();
+    fwrite(lines.data, 1, lines.size, stderr);
+}
+
 void Console::append_result_line(uint32_t runner, const char *test_name, Slice payload)
 {
     append(result_text_, result_prefixes_[runner], result_prefix_sizes_[runner]);
