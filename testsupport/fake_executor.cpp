@@ -11,6 +11,7 @@
 //   @sleep MS             pauses (output so far is flushed first), caught signals or not
 //   @write TEXT           writes TEXT with no line feed and flushes it
 //   @stderr TEXT          writes TEXT and a line feed on standard error
+//   @stderr-write TEXT    writes TEXT on standard error with no line feed
 //   @fill COUNT           writes COUNT bytes "x" with no line feed: a long line, not a long plan
 //   @await FILE           waits until FILE exists (output so far is flushed first), so that
 //                         a test decides when the runner goes on; fails after a minute
@@ -23,6 +24,9 @@
 //   @repeat COUNT         each runner plays its tests COUNT times
 //   @exit RUNNER STATUS   that runner exits with STATUS (0 otherwise)
 //   @kill RUNNER SIGNAL   that runner dies of SIGNAL after its tests
+//   @exit-now STATUS      exits with STATUS here, as an executor that stops a crashed ROM does:
+//                         the runner's later tests never play
+//   @kill-now SIGNAL      dies of SIGNAL here, its later tests unplayed
 //
 // Lines before the first @test are played by every runner before its tests.
 #include <fcntl.h>
@@ -166,6 +170,14 @@ void trap_term(const char *file)
     sigaction(SIGTERM, &action, nullptr);
 }
 
+[[noreturn]] void die_of(int sig)
+{
+    fflush(stdout);
+    signal(sig, SIG_DFL);
+    raise(sig);
+    fail("still alive after signal " + std::to_string(sig));
+}
+
 // A sleep that a caught signal does not cut short.
 void sleep_ms(long ms)
 {
@@ -220,11 +232,14 @@ void play(const std::vector<std::string> &lines)
     for (const std::string &line : lines) {
         long ms;
         size_t count;
+        int value;
         if (line.rfind("@write ", 0) == 0) {
             fwrite(line.data() + 7, 1, line.size() - 7, stdout);
             fflush(stdout);
         } else if (line.rfind("@stderr ", 0) == 0) {
             fprintf(stderr, "%s\n", line.c_str() + 8);
+        } else if (line.rfind("@stderr-write ", 0) == 0) {
+            fputs(line.c_str() + 14, stderr);
         } else if (line.rfind("@await ", 0) == 0) {
             fflush(stdout);
             for (int waited_ms = 0; access(line.c_str() + 7, F_OK) != 0; waited_ms++) {
@@ -236,6 +251,10 @@ void play(const std::vector<std::string> &lines)
             static const std::string chunk(1 << 20, 'x');
             for (size_t left = count; left > 0; left -= std::min(left, chunk.size()))
                 fwrite(chunk.data(), 1, std::min(left, chunk.size()), stdout);
+        } else if (sscanf(line.c_str(), "@exit-now %d", &value) == 1) {
+            exit(value);
+        } else if (sscanf(line.c_str(), "@kill-now %d", &value) == 1) {
+            die_of(value);
         } else if (sscanf(line.c_str(), "@sleep %ld", &ms) == 1) {
             fflush(stdout);
             sleep_ms(ms);
@@ -280,10 +299,8 @@ int main(int argc, char **argv)
     fflush(stdout);
 
     for (auto [runner, sig] : plan.kills)
-        if (runner == index) {
-            signal(sig, SIG_DFL);
-            raise(sig);
-        }
+        if (runner == index)
+            die_of(sig);
     for (auto [runner, status] : plan.exits)
         if (runner == index)
             return status;

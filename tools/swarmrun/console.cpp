@@ -38,12 +38,25 @@ void Console::test_named(uint32_t runner, const char *name)
         strcpy(status_lines_.names[runner], name);
 }
 
+void Console::error_output(uint32_t, Slice lines)
+{
+    // In terminal mode the output so far, the erased status lines included, reaches the terminal
+    // first: the lines then stand where the status lines stood, and the next drawing goes below.
+    flush_output();
+    fwrite(lines.data, 1, lines.size, stderr);
+}
+
+void Console::append_result_line(uint32_t runner, const char *test_name, Slice payload)
+{
+    append(result_text_, result_prefixes_[runner], result_prefix_sizes_[runner]);
+    append(result_text_, test_name, strlen(test_name));
+    append(result_text_, ": ", 2);
+    append(result_text_, payload.data, payload.size);
+}
+
 void Console::test_result(const TestResult &result)
 {
-    append(result_text_, result_prefixes_[result.runner], result_prefix_sizes_[result.runner]);
-    append(result_text_, result.test_name, strlen(result.test_name));
-    append(result_text_, ": ", 2);
-    append(result_text_, result.payload.data, result.payload.size);
+    append_result_line(result.runner, result.test_name, result.payload);
     append_named(result_text_, settings_.symbol_table, result.held.data, result.held.size);
     // A symbol's name is text from the ROM too.
     if (settings_.no_color)
@@ -55,12 +68,18 @@ void Console::test_result(const TestResult &result)
 
 void Console::runner_ended(const RunnerState &state, int wait_status, Slice last_line)
 {
+    // The test a runner died in failed: the death stands as its result.
+    if (in_test(state.test_name)) {
+        char death[ending_line_capacity];
+        format_death(death, wait_status);
+        append_result_line(state.runner, state.test_name, {death, strlen(death)});
+        append(result_text_, "\n", 1);
+    }
     // Emulator output that no result followed, and a last line without a line feed, often the
     // emulator's final message before it died, as they came.
-    if (state.held.size > 0)
-        fwrite(state.held.data, 1, state.held.size, stdout);
-    if (last_line.size > 0)
-        fwrite(last_line.data, 1, last_line.size, stdout);
+    append(result_text_, state.held.data, state.held.size);
+    append(result_text_, last_line.data, last_line.size);
+    fprint_text(stdout, result_text_);
     check_output();
     char ending[ending_line_capacity];
     if (format_runner_ending(ending, global_runner(settings_.shard, settings_.nrunners, state.runner),

@@ -1,5 +1,6 @@
 // What a person reads: plain lines at once, each result line with the output held back for it,
-// the live status lines in terminal mode, what a runner left when it ended, and the summary.
+// the runners' standard error in terminal mode, the live status lines in terminal mode, what a
+// runner left when it ended, and the summary.
 #pragma once
 
 #include "buffers.h"
@@ -21,8 +22,12 @@ public:
     void test_named(uint32_t runner, const char *name) override;
     // "[index] name: payload", then the held-back output with its addresses named, in one write.
     void test_result(const TestResult &result) override;
-    // The held-back output and the last line as they came, then on standard error the line that
-    // names a runner which ended before its work was done.
+    // Lines a runner wrote on its standard error, on swarmrun's, after the output before them.
+    void error_output(uint32_t runner, Slice lines) override;
+    // For a runner that died in a test, "[index] name: runner exited with status S" (or killed by
+    // signal S (TEXT)) as the test's result; the held-back output and the last line as they came,
+    // in one write; then on standard error the line that names a runner which ended before its
+    // work was done.
     void runner_ended(const RunnerState &state, int wait_status, Slice last_line) override;
 
     // Around each cycle of the poll loop in terminal mode.
@@ -33,6 +38,9 @@ public:
     void print_summary(const Totals &totals);
 
 private:
+    // "[index] name: " and the payload, to result_text_.
+    void append_result_line(uint32_t runner, const char *test_name, Slice payload);
+
     const Settings &settings_;
     // "[index] " of each runner, as its result lines begin.
     char result_prefixes_[max_runners][16];

@@ -11,6 +11,12 @@ void Subscribers::plain_output(uint32_t runner, Slice lines)
         listener->plain_output(runner, lines);
 }
 
+void Subscribers::error_output(uint32_t runner, Slice lines)
+{
+    for (RunListener *listener : listeners_)
+        listener->error_output(runner, lines);
+}
+
 void Subscribers::output_held(uint32_t runner, Slice line)
 {
     for (RunListener *listener : listeners_)

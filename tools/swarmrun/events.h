@@ -42,6 +42,9 @@ public:
 
     // A run of complete plain lines, each with its line feed.
     virtual void plain_output(uint32_t /*runner*/, Slice /*lines*/) {}
+    // Complete lines the runner wrote on its standard error, each with its line feed; only in
+    // terminal mode, where its standard error comes through a pipe.
+    virtual void error_output(uint32_t /*runner*/, Slice /*lines*/) {}
     // One line of emulator output, without its prefix, held back until the next result.
     virtual void output_held(uint32_t /*runner*/, Slice /*line*/) {}
     // An N line: the runner's test starts. An L line: where the test stands.
@@ -61,6 +64,7 @@ public:
     void subscribe(RunListener &listener);
 
     void plain_output(uint32_t runner, Slice lines) override;
+    void error_output(uint32_t runner, Slice lines) override;
     void output_held(uint32_t runner, Slice line) override;
     void test_named(uint32_t runner, const char *name) override;
     void test_located(uint32_t runner, const char *position) override;

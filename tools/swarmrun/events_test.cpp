@@ -16,6 +16,10 @@ public:
     {
         note("plain", runner);
     }
+    void error_output(uint32_t runner, Slice) override
+    {
+        note("error", runner);
+    }
     void output_held(uint32_t runner, Slice) override
     {
         note("held", runner);
@@ -62,17 +66,18 @@ TEST(Subscribers, ForwardEveryEventToEachInTheirOrder)
     subscribers.subscribe(second);
     const RunnerState state = {5, waiting_name, "", {nullptr, 0}};
     subscribers.plain_output(0, {"a\n", 2});
+    subscribers.error_output(0, {"e\n", 2});
     subscribers.output_held(1, {"b\n", 2});
     subscribers.test_named(2, "t");
     subscribers.test_located(3, "t.c:1");
     subscribers.test_result({4, "t", "t.c:1", 'P', {"ok\n", 3}, {nullptr, 0}});
     subscribers.runner_ended(state, 0, {nullptr, 0});
     subscribers.runner_interrupted(state);
-    EXPECT_EQ(log, (std::vector<std::string>{"first plain 0", "second plain 0", "first held 1",
-                                             "second held 1", "first named 2", "second named 2",
-                                             "first located 3", "second located 3", "first result 4",
-                                             "second result 4", "first ended 5", "second ended 5",
-                                             "first interrupted 5", "second interrupted 5"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "first plain 0", "second plain 0", "first error 0", "second error 0", "first held 1",
+                       "second held 1", "first named 2", "second named 2", "first located 3",
+                       "second located 3", "first result 4", "second result 4", "first ended 5",
+                       "second ended 5", "first interrupted 5", "second interrupted 5"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The parent's poll loop: reads every runner's pipe as output arrives and hands it to the
-// runner's parser, until every pipe has hung up or its runner's process has ended; redraws the
-// status lines in terminal mode.
+// The parent's poll loop: reads every runner's pipes as output arrives, hands its standard output
+// to the runner's parser and, in terminal mode, the lines of its standard error to the listeners,
+// until every pipe has hung up or its runner's process has ended; redraws the status lines in
+// terminal mode.
 #pragma once
 
 #include "run.h"

@@ -409,6 +409,8 @@ TEST(ProtocolSmallBuffers, ArbitraryBytesPassThroughInSmallReads)
 // The runner's process ended: what its parser still held goes out as it came, then its last
 // line with the line feed it lacked, and on standard error the line that names the test it died
 // in, after the output before it.
+// A runner that dies in a test leaves it failed: a result line names the death, the test is
+// counted and listed, and standard error says that the runner's later tests did not run.
 TEST(ProtocolEnd, HeldOutputAndTheLastLineThenTheRunnerIsNamed)
 {
     const struct {
@@ -416,24 +418,41 @@ TEST(ProtocolEnd, HeldOutputAndTheLastLineThenTheRunnerIsNamed)
         bool no_color;
         int wait_status;
         std::string out, err;
+        int32_t total;
+        std::string listed;  // the failure listed, "position name", if any
     } cases[] = {
-        {"GBA Debug: :Nfire\nGBA: held <0x8000120>\nlast words", false, W_EXITCODE(1, 0),
-         "held <0x8000120>\nlast words\n", "runner 3 exited with status 1 during test 'fire'\n"},
-        {"GBA Debug: :Nfire\nGBA Debug: :Pok\n", false, W_EXITCODE(0, 0), "", ""},
-        {"GBA Debug: :Pok\nGBA: after\n\e[31mred", true, W_EXITCODE(0, SIGKILL), "after\nred\n",
-         "runner 3 killed by signal 9 (Killed)\n"},
-        {"GBA Debug: :Nwater\n", false, W_EXITCODE(0, 0), "",
-         "runner 3 exited with status 0 during test 'water'\n"},
+        {"GBA Debug: :Nfire\nGBA Debug: :Lsrc/fire.c:3\nGBA: held <0x8000120>\nlast words", false,
+         W_EXITCODE(1, 0), "[03] fire: runner exited with status 1\nheld <0x8000120>\nlast words\n",
+         "runner 3 exited with status 1 during test 'fire'; its later tests did not run\n", 1,
+         "src/fire.c:3 fire"},
+        {"GBA Debug: :Nfire\nGBA Debug: :Pok\n", false, W_EXITCODE(0, 0), "[03] fire: ok\n", "", 1, ""},
+        {"GBA Debug: :Pok\nGBA: after\n\e[31mred", true, W_EXITCODE(0, SIGKILL),
+         "[03] WAITING...: ok\nafter\nred\n", "runner 3 killed by signal 9 (Killed)\n", 1, ""},
+        {"GBA Debug: :Nwater\n", false, W_EXITCODE(0, 0), "[03] water: runner exited with status 0\n",
+         "runner 3 exited with status 0 during test 'water'; its later tests did not run\n", 1, " water"},
+        {"GBA Debug: :Pok\nGBA Debug: :Nearth\n", false, W_EXITCODE(0, SIGSEGV),
+         "[03] WAITING...: ok\n[03] earth: runner killed by signal 11 (Segmentation fault)\n",
+         "runner 3 killed by signal 11 (Segmentation fault) during test 'earth'; its later tests did not "
+         "run\n",
+         2, " earth"},
     };
     for (const auto &c : cases) {
         Runner runner;
         runner.parser.no_color = c.no_color;
-        feed(runner, c.stream);
         CaptureStdout();
         CaptureStderr();
+        feed(runner, c.stream);
         end_output(runner.parser, c.wait_status, runner.listeners);
         EXPECT_EQ(GetCapturedStdout(), c.out) << c.stream;
         EXPECT_EQ(GetCapturedStderr(), c.err) << c.stream;
+        const RunnerTallies &counts = *runner.counts;
+        EXPECT_EQ(counts.total, c.total) << c.stream;
+        EXPECT_EQ(counts.failed, c.listed.empty() ? 0 : 1) << c.stream;
+        if (counts.failed == 1) {
+            EXPECT_EQ(std::string(counts.failed_tests.filename_lines[0]) + " " +
+                          counts.failed_tests.test_names[0],
+                      c.listed);
+        }
     }
 }
 

@@ -17,9 +17,13 @@ void prepare_run(Run &run, const Settings &settings)
 {
     run.processes = allocate_records<RunnerProcess>(settings.nrunners);
     run.parsers = allocate_records<Parser>(settings.nrunners);
+    run.stderr_lines = allocate_records<StderrLines>(settings.nrunners);
     run.tallies.runners = allocate_records<RunnerTallies>(settings.nrunners);
-    for (uint32_t i = 0; i < settings.nrunners; i++)
+    for (uint32_t i = 0; i < settings.nrunners; i++) {
         init_parser(run.parsers[i], i, settings.no_color, initial_buffer_capacity);
+        run.stderr_lines[i].runner = i;
+        run.stderr_lines[i].no_color = settings.no_color;
+    }
     run.listeners.subscribe(run.console);
     run.listeners.subscribe(run.tallies);
     if (settings.terminal_mode)
@@ -34,6 +38,10 @@ Run::~Run()
         for (uint32_t i = 0; i < nrunners; i++)
             free_parser(parsers[i]);
     free(parsers);
+    if (stderr_lines)
+        for (uint32_t i = 0; i < nrunners; i++)
+            free(stderr_lines[i].input);
+    free(stderr_lines);
     free(tallies.runners);
 }
 

@@ -7,6 +7,7 @@
 #include "process.h"
 #include "protocol.h"
 #include "run_report.h"
+#include "runner_stderr.h"
 #include "settings.h"
 #include "signals.h"
 #include "tallies.h"
@@ -23,6 +24,7 @@ struct Run {
     uint32_t nrunners;                   // the records of each runner below
     RunnerProcess *processes = nullptr;  // nrunners records each, once prepared
     Parser *parsers = nullptr;
+    StderrLines *stderr_lines = nullptr;  // read in terminal mode only
     Console console;
     Tallies tallies;
     RunReport report;

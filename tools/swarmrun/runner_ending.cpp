@@ -20,21 +20,32 @@ static bool ended_unfinished(const char *test_name, int wait_status)
     return WIFSIGNALED(wait_status) || (WIFEXITED(wait_status) && in_test(test_name));
 }
 
+// "exited with status S" or "killed by signal S (TEXT)" after the prefix; returns the size written.
+static int format_end(char *text, size_t capacity, const char *prefix, int wait_status)
+{
+    if (WIFSIGNALED(wait_status)) {
+        int signal = WTERMSIG(wait_status);
+        return snprintf(text, capacity, "%skilled by signal %d (%s)", prefix, signal, strsignal(signal));
+    }
+    return snprintf(text, capacity, "%sexited with status %d", prefix, WEXITSTATUS(wait_status));
+}
+
+void format_death(char (&text)[ending_line_capacity], int wait_status)
+{
+    format_end(text, sizeof text, "runner ", wait_status);
+}
+
 bool format_runner_ending(char (&line)[ending_line_capacity], uint32_t index, const char *test_name,
                           int wait_status)
 {
     if (!ended_unfinished(test_name, wait_status))
         return false;
-    if (WIFSIGNALED(wait_status)) {
-        int signal = WTERMSIG(wait_status);
-        int size = snprintf(line, sizeof line, "runner %u killed by signal %d (%s)", index, signal,
-                            strsignal(signal));
-        if (in_test(test_name))
-            snprintf(line + size, sizeof line - size, " during test '%s'", test_name);
-        return true;
-    }
-    snprintf(line, sizeof line, "runner %u exited with status %d during test '%s'", index,
-             WEXITSTATUS(wait_status), test_name);
+    char prefix[32];
+    snprintf(prefix, sizeof prefix, "runner %u ", index);
+    int size = format_end(line, sizeof line, prefix, wait_status);
+    if (in_test(test_name))
+        snprintf(line + size, sizeof line - size, " during test '%s'; its later tests did not run",
+                 test_name);
     return true;
 }
 

@@ -19,15 +19,16 @@ struct EndingCase {
 const EndingCase ending_cases[] = {
     {waiting_name, W_EXITCODE(0, 0), nullptr},
     {"Battle: Coal Spit burns", W_EXITCODE(0, 0),
-     "runner 7 exited with status 0 during test 'Battle: Coal Spit burns'"},
+     "runner 7 exited with status 0 during test 'Battle: Coal Spit burns'; its later tests did not run"},
     // Between tests a non-zero status is the set-up's, which reported itself.
     {waiting_name, W_EXITCODE(2, 0), nullptr},
     {"Battle: Coal Spit burns", W_EXITCODE(2, 0),
-     "runner 7 exited with status 2 during test 'Battle: Coal Spit burns'"},
+     "runner 7 exited with status 2 during test 'Battle: Coal Spit burns'; its later tests did not run"},
     {waiting_name, W_EXITCODE(0, SIGKILL), "runner 7 killed by signal 9 (Killed)"},
     {"Battle: Coal Spit burns", W_EXITCODE(0, SIGSEGV),
-     "runner 7 killed by signal 11 (Segmentation fault) during test 'Battle: Coal Spit burns'"},
-    {"", W_EXITCODE(1, 0), "runner 7 exited with status 1 during test ''"},
+     "runner 7 killed by signal 11 (Segmentation fault) during test 'Battle: Coal Spit burns'; its later "
+     "tests did not run"},
+    {"", W_EXITCODE(1, 0), "runner 7 exited with status 1 during test ''; its later tests did not run"},
 };
 
 TEST(FormatRunnerEnding, NamesTheTestARunnerDiedIn)
@@ -37,6 +38,23 @@ TEST(FormatRunnerEnding, NamesTheTestARunnerDiedIn)
         bool said = format_runner_ending(line, 7, c.test_name, c.wait_status);
         EXPECT_EQ(said ? line : "(nothing)", std::string(c.line ? c.line : "(nothing)"))
             << c.test_name << " " << c.wait_status;
+    }
+}
+
+// The result that the test a runner died in shows.
+TEST(FormatDeath, TheExitStatusOrTheSignalAndItsName)
+{
+    const std::pair<int, std::string> cases[] = {
+        {W_EXITCODE(0, 0), "runner exited with status 0"},
+        {W_EXITCODE(2, 0), "runner exited with status 2"},
+        {W_EXITCODE(255, 0), "runner exited with status 255"},
+        {W_EXITCODE(0, SIGKILL), "runner killed by signal 9 (Killed)"},
+        {W_EXITCODE(0, SIGABRT), "runner killed by signal 6 (Aborted)"},
+    };
+    for (const auto &[wait_status, text] : cases) {
+        char death[ending_line_capacity];
+        format_death(death, wait_status);
+        EXPECT_EQ(std::string(death), text);
     }
 }
 
@@ -65,7 +83,8 @@ TEST(FormatRunnerEnding, TheLongestTestNameFits)
     std::string name(name_capacity - 1, 'n');
     char line[ending_line_capacity];
     ASSERT_TRUE(format_runner_ending(line, 31, name.c_str(), W_EXITCODE(0, SIGABRT)));
-    EXPECT_EQ(std::string(line), "runner 31 killed by signal 6 (Aborted) during test '" + name + "'");
+    EXPECT_EQ(std::string(line), "runner 31 killed by signal 6 (Aborted) during test '" + name +
+                                     "'; its later tests did not run");
 }
 
 }  // namespace

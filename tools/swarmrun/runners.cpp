@@ -48,11 +48,33 @@ static void patch_rom_copy(const char *path, uint32_t index, const Settings &set
     }
 }
 
+// The pipes of one runner: pipe2's pairs, read end first. err is {-1, -1} in plain mode, where
+// the runner keeps swarmrun's standard error.
+struct RunnerPipes {
+    int out[2];
+    int err[2];
+};
+
+// In the child: the write end of pipe becomes descriptor fd, and neither end stays open beside it.
+static void connect_pipe(const int (&pipe)[2], int fd, const char *dup2_failure)
+{
+    if (close(pipe[0]) != 0)
+        fail_child("close pipefds[0] failed");
+    if (dup2(pipe[1], fd) < 0)
+        fail_child(dup2_failure);
+    if (close(pipe[1]) != 0)
+        fail_child("close pipefds[1] failed");
+}
+
 // Everything here fails through fail_child: nothing in a child may end the parent's run.
-[[noreturn]] static void run_child(uint32_t index, const int (&pipefds)[2], pid_t parent_pid,
+[[noreturn]] static void run_child(uint32_t index, const RunnerPipes &pipes, pid_t parent_pid,
                                    const Settings &settings, const Signals &signals)
 {
     restore_signals_in_child(signals);
+    connect_pipe(pipes.out, STDOUT_FILENO, "dup2 stdout failed");
+    // From here on whatever the child says of a failure reaches the parent through this pipe.
+    if (pipes.err[1] >= 0)
+        connect_pipe(pipes.err, STDERR_FILENO, "dup2 stderr failed");
     // A process group of its own, which the patch tool, stdbuf, the executor and whatever the
     // executor starts all join: ending the run ends them all.
     if (setpgid(0, 0) != 0)
@@ -75,13 +97,6 @@ static void patch_rom_copy(const char *path, uint32_t index, const Settings &set
     if (close(null_fd) != 0)
         fail_child("close /dev/null failed");
 
-    if (close(pipefds[0]) != 0)
-        fail_child("close pipefds[0] failed");
-    if (dup2(pipefds[1], STDOUT_FILENO) < 0)
-        fail_child("dup2 stdout failed");
-    if (close(pipefds[1]) != 0)
-        fail_child("close pipefds[1] failed");
-
     char path[rom_path_capacity];
     format_rom_path(path, getpid());
     write_rom_copy(path, settings.rom_image);
@@ -98,27 +113,34 @@ void start_runners(RunnerProcess *processes, const Settings &settings, const Sig
     pid_t parent_pid = getpid();
     for (uint32_t j = 0; j < settings.nrunners; j++) {
         // Close-on-exec keeps the other runners' read ends out of the executors.
-        int pipefds[2];
-        if (pipe2(pipefds, O_CLOEXEC) != 0)
+        RunnerPipes pipes = {{-1, -1}, {-1, -1}};
+        if (pipe2(pipes.out, O_CLOEXEC) != 0)
+            die("pipe failed");
+        if (settings.terminal_mode && pipe2(pipes.err, O_CLOEXEC) != 0)
             die("pipe failed");
         pid_t pid = fork();
         if (pid < 0)
             die("fork mgba-rom-test failed");
         if (pid == 0)
-            run_child(j, pipefds, parent_pid, settings, signals);
+            run_child(j, pipes, parent_pid, settings, signals);
 
         // Set here too, so that the group exists before the child has run at all.
         setpgid(pid, pid);
         RunnerProcess &process = processes[j];
         process.pid = pid;
         format_rom_path(process.rom_path, pid);
-        process.outfd = pipefds[0];
-        // The read end alone, swarmrun's own: the poll loop reads a pipe whose runner has ended to
+        process.outfd = pipes.out[0];
+        process.errfd = pipes.err[0];
+        // The read ends alone, swarmrun's own: the poll loop reads a pipe whose runner has ended to
         // what it holds, never waiting on whoever else still holds it open.
-        if (fcntl(pipefds[0], F_SETFL, O_NONBLOCK) != 0)
+        if (fcntl(pipes.out[0], F_SETFL, O_NONBLOCK) != 0)
             die("fcntl pipefds[0] failed");
-        // Only the child may hold the write end: its hang-up then means the runner is done.
-        if (close(pipefds[1]) != 0)
+        if (pipes.err[0] >= 0 && fcntl(pipes.err[0], F_SETFL, O_NONBLOCK) != 0)
+            die("fcntl pipefds[0] failed");
+        // Only the child may hold the write ends: their hang-up then means the runner is done.
+        if (close(pipes.out[1]) != 0)
+            die("close pipefds[1] failed");
+        if (pipes.err[1] >= 0 && close(pipes.err[1]) != 0)
             die("close pipefds[1] failed");
     }
 }

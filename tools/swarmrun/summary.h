@@ -30,6 +30,7 @@ struct Totals {
 // Adds one runner's tallies and listed results; runners are added in index order.
 void add_to_totals(Totals &totals, const RunnerTallies &runner);
 
-// "No tests found." or the lists and count lines, then an empty line. The listed positions have
+// "No tests found." when no test started (the tallies count every test that did, the one a
+// runner died in too), or the lists and count lines; then an empty line. The listed positions have
 // their addresses named from table.
 void fprint_summary(FILE *out, const Totals &totals, const SymbolTable &table);

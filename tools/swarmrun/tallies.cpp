@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runner_ending.h"
+
 static void list_test(TestList &list, int32_t *tally, const char *test_name, const char *filename_line)
 {
     if (*tally < max_listed_tests) {
@@ -42,4 +44,13 @@ void Tallies::test_result(const TestResult &result)
         list_test(tallies.failed_tests, &tallies.failed, result.test_name, tallies.filename_line);
         break;
     }
+}
+
+void Tallies::runner_ended(const RunnerState &state, int, Slice)
+{
+    if (!in_test(state.test_name))
+        return;
+    RunnerTallies &tallies = runners[state.runner];
+    ++tallies.total;
+    list_test(tallies.failed_tests, &tallies.failed, state.test_name, tallies.filename_line);
 }

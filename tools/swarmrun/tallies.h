@@ -33,11 +33,13 @@ struct RunnerTallies {
     char filename_line[name_capacity];
 };
 
-// Counts every result into its runner's tallies and lists the failures.
+// Counts every result into its runner's tallies and lists the failures. The test a runner died
+// in counts as failed: every test that started is counted.
 class Tallies final : public RunListener {
 public:
     RunnerTallies *runners = nullptr;  // one per runner, zero-filled
 
     void test_located(uint32_t runner, const char *position) override;
     void test_result(const TestResult &result) override;
+    void runner_ended(const RunnerState &state, int wait_status, Slice last_line) override;
 };

@@ -245,10 +245,13 @@ TEST(CiReport, RunnerThatDiesInATestLeavesAnError)
     const struct {
         std::string shard, ending, message;
     } cases[] = {
-        {"", "@kill 1 9\n", "runner 1 killed by signal 9 (Killed) during test 'doomed'"},
-        {"", "@exit 1 3\n", "runner 1 exited with status 3 during test 'doomed'"},
+        {"", "@kill 1 9\n",
+         "runner 1 killed by signal 9 (Killed) during test 'doomed'; its later tests did not run"},
+        {"", "@exit 1 3\n",
+         "runner 1 exited with status 3 during test 'doomed'; its later tests did not run"},
         // Named by its index in the whole run.
-        {"2/2", "@kill 3 9\n", "runner 3 killed by signal 9 (Killed) during test 'doomed'"},
+        {"2/2", "@kill 3 9\n",
+         "runner 3 killed by signal 9 (Killed) during test 'doomed'; its later tests did not run"},
     };
     for (const auto &c : cases) {
         ProjectRoot root;
@@ -393,7 +396,8 @@ TEST(CiNoColor, SameTextWithoutColours)
     EXPECT_EQ(sorted(empty.out), sorted(coloured.out));
     EXPECT_EQ(sorted(plain.out), sorted(harness::without_colours(coloured.out)));
     EXPECT_EQ(plain.out.find('\e'), std::string::npos) << plain.out;
-    EXPECT_EQ(plain.err, "runner 1 killed by signal 9 (Killed) during test 'dying'\n");
+    EXPECT_EQ(plain.err,
+              "runner 1 killed by signal 9 (Killed) during test 'dying'; its later tests did not run\n");
     EXPECT_EQ(plain.status, coloured.status);
     Outcome report = read_report((root.path / "report.xml").string());
     ASSERT_EQ(report.status, 0) << report.err;

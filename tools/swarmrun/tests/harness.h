@@ -197,11 +197,11 @@ inline SummaryCounts summary_counts(const std::string &out)
 }
 
 // The counts line that read_report gives for a report of a run with that summary, where
-// errors tests did not finish.
+// errors of the tests it counts as failed did not finish: their runners died in them.
 inline std::string report_counts_of(const std::string &out, int errors = 0)
 {
     SummaryCounts s = summary_counts(out);
-    return "tests=" + std::to_string(s.total + errors) + " failures=" + std::to_string(s.failed) +
+    return "tests=" + std::to_string(s.total) + " failures=" + std::to_string(s.failed - errors) +
            " errors=" + std::to_string(errors) +
            " skipped=" + std::to_string(s.known_failing + s.assumptions_failed + s.to_do);
 }

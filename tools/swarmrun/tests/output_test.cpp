@@ -191,10 +191,12 @@ struct DeathCase {
 TEST(Output, RunnerThatDiesDuringATestIsNamed)
 {
     const DeathCase cases[] = {
-        {"", "@exit 1 2\n", 2, "runner 1 exited with status 2 during test 'b'\n"},
-        {"", "@kill 1 6\n", 134, "runner 1 killed by signal 6 (Aborted) during test 'b'\n"},
+        {"", "@exit 1 2\n", 2,
+         "runner 1 exited with status 2 during test 'b'; its later tests did not run\n"},
+        {"", "@kill 1 6\n", 134,
+         "runner 1 killed by signal 6 (Aborted) during test 'b'; its later tests did not run\n"},
         // A test that ended its runner with status 0 still never finished.
-        {"", "", 1, "runner 1 exited with status 0 during test 'b'\n"},
+        {"", "", 1, "runner 1 exited with status 0 during test 'b'; its later tests did not run\n"},
         // Between tests a non-zero status is named by no line.
         {"GBA Debug: :Pyes\n", "@exit 1 3\n", 3, ""},
     };
@@ -210,8 +212,8 @@ TEST(Output, RunnerThatDiesDuringATestIsNamed)
     }
 }
 
-// An emulator that dies in a test: its held-back output, then its last words without a line
-// feed, as they came, before the summary.
+// An emulator that dies in a test: the death as the test's result, its held-back output, then
+// its last words without a line feed, as they came, before the summary that counts it failed.
 TEST(Output, LastWordsOfARunnerThatDies)
 {
     ProjectRoot root;
@@ -223,13 +225,18 @@ TEST(Output, LastWordsOfARunnerThatDies)
                               {"MAKEFLAGS=-j2"});
     EXPECT_EQ(result.out,
               "[0] a: yes\n"
+              "[1] b: runner killed by signal 6 (Aborted)\n"
               "frame 12 at <0x8000120>\n"
               "emulator: data abort at <0x8000120>\n"
+              "\n  \e[31mFAILED\e[0m tests:\n"
+              "  - \e[31m\e[0m - b.\n"
               "\n"
+              "- Tests \e[31mFAILED\e[0m :         1    Add TESTS='X' to run tests with the defined prefix.\n"
               "- Tests \e[32mPASSED\e[0m:          1\n"
-              "- Tests \e[34mTOTAL\e[0m:           1\n"
+              "- Tests \e[34mTOTAL\e[0m:           2\n"
               "\n");
-    EXPECT_EQ(result.err, "runner 1 killed by signal 6 (Aborted) during test 'b'\n");
+    EXPECT_EQ(result.err,
+              "runner 1 killed by signal 6 (Aborted) during test 'b'; its later tests did not run\n");
     EXPECT_EQ(result.status, 134);
 }
 

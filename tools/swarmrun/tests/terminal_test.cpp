@@ -341,6 +341,91 @@ TEST(Terminal, CtrlCEndsTheWholeRun)
         kill(-group, SIGKILL);
 }
 
+// A runner's standard error comes through a pipe of its own and goes out above the status lines
+// as its output does: each line stays on the screen, in the order the runner wrote the two
+// streams, while the status lines are erased and drawn again under them.
+TEST(Terminal, RunnersStandardErrorSurvivesTheRedraws)
+{
+    ProjectRoot root;
+    std::string plan =
+        "@test\nGBA Debug: :Nfirst\nout one\n@await release-0\n@stderr err two\n@await release-1\n"
+        "out three\n@await release-2\n@stderr err four\n@await release-3\nGBA Debug: :Pok\n"
+        "@test\nGBA Debug: :Nsecond\n@await release-3\nGBA Debug: :Pok\n";
+    Outcome result =
+        run_in_terminal(root, plan, {"MAKEFLAGS=-j2"},
+                        release_in_turn(root, {"out one\n", "err two\n", "out three\n", "err four\n"}));
+    EXPECT_EQ(result.status, 0);
+    std::vector<std::string> screen = replay(result.out, width, 50);
+    ASSERT_EQ(screen.size(), 9u) << result.out;
+    std::sort(screen.begin() + 4, screen.begin() + 6);
+    EXPECT_EQ(screen, (std::vector<std::string>{
+                          "out one",
+                          "err two",
+                          "out three",
+                          "err four",
+                          "[0] first: ok",
+                          "[1] second: ok",
+                          "",
+                          "- Tests PASSED:          2",
+                          "- Tests TOTAL:           2",
+                      }))
+        << result.out;
+}
+
+// The executor's last words on standard error, a line without a line feed among them, stay on
+// the screen while another runner goes on; then the test the runner died in is counted.
+TEST(Terminal, ADyingRunnersStandardErrorSurvivesTheRedraws)
+{
+    ProjectRoot root;
+    std::string plan =
+        "@test\nGBA Debug: :Nlasting\n@await release-0\nGBA Debug: :Pok\n"
+        "@test\nGBA Debug: :Ncrashing\nGBA Debug: :Lsrc/crash.c:9\n"
+        "@stderr executor: rom.elf: hung: no test result or exit within 600 frames, stopped\n"
+        "@stderr-write symset exited with an error\n@exit-now 2\n";
+    winsize window = {50, 100, 0, 0};
+    Outcome result = run_in_terminal(root, plan, {"MAKEFLAGS=-j2", "NO_COLOR=1"},
+                                     release_in_turn(root, {"symset exited with an error\n"}), window);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(replay(result.out, window.ws_col, window.ws_row),
+              (std::vector<std::string>{
+                  "executor: rom.elf: hung: no test result or exit within 600 frames, stopped",
+                  "symset exited with an error",
+                  "[0] lasting: ok",
+                  "[1] crashing: runner exited with status 2",
+                  "runner 1 exited with status 2 during test 'crashing'; its later tests did not run",
+                  "",
+                  "  FAILED tests:",
+                  "  - src/crash.c:9 - crashing.",
+                  "",
+                  "- Tests FAILED :         1    Add TESTS='X' to run tests with the defined prefix.",
+                  "- Tests PASSED:          1",
+                  "- Tests TOTAL:           2",
+              }))
+        << result.out;
+}
+
+// What a runner's own process says of a failed set-up comes through the same pipe: here the
+// patch tool is missing from the project root.
+TEST(Terminal, RunnersSetUpFailuresStayOnTheScreen)
+{
+    ProjectRoot root("");
+    Outcome result = run_in_terminal(root, "@test\nGBA Debug: :Nonly\nGBA Debug: :Pyes\n", {"MAKEFLAGS=-j2"},
+                                     [](const std::string &, pid_t, int) { return true; });
+    EXPECT_EQ(result.status, 2);
+    std::vector<std::string> screen = replay(result.out, width, 50);
+    ASSERT_EQ(screen.size(), 6u) << result.out;
+    std::sort(screen.begin(), screen.begin() + 4);
+    EXPECT_EQ(screen, (std::vector<std::string>{
+                          "execlp symset failed: No such file or directory",
+                          "execlp symset failed: No such file or directory",
+                          "symset exited with an error",
+                          "symset exited with an error",
+                          "",
+                          "No tests found.",
+                      }))
+        << result.out;
+}
+
 // With the terminal's tostop mode, output to it from outside the foreground group stops the
 // writer: a runner's error line must not stop the runner and leave the run waiting forever.
 TEST(Terminal, RunnersWriteOnATerminalThatStopsOutputFromOutsideTheForeground)
