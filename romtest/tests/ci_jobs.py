@@ -8,9 +8,9 @@ Each job runs once per matrix entry (GitHub) or per parallel instance (GitLab, w
 CI_NODE_INDEX and CI_NODE_TOTAL), with the variables the file sets; its run steps or script
 lines run with bash -e. What cannot run here is named and skipped: actions (checkout, upload
 and download of artifacts, which the jobs' shared folder stands in for), the image, artifacts.
-Steps that install packages with apt-get are checked instead of run: together they must name
-every PACKAGE, and each package they name must be installed here, so that skipping them
-changes nothing. A construct this reader does not know fails it, rather than be skipped
+Steps that install packages with apt-get are checked, before any job runs, instead of run:
+together they must name every PACKAGE, and each package they name must be installed here, so
+that skipping them changes nothing. A construct this reader does not know fails it, rather than be skipped
 silently. Exits with the status of the first job that fails, 0 when all pass, 3 when the file
 cannot be run so."""
 import itertools
@@ -51,18 +51,20 @@ def apt_packages(lines):
 
 
 class Runner:
-    def __init__(self, needed):
-        self.needed = set(needed)
-        self.named = set()
+    def __init__(self, needed, step_lines):
+        named = set()
+        for lines in step_lines:
+            named.update(apt_packages(lines) or [])
+        missing = sorted(set(needed) - named)
+        if missing:
+            raise Unsupported(f"no install step names {' '.join(missing)}")
+        lacking = sorted(package for package in named if not installed(package))
+        if lacking:
+            raise Unsupported(f"apt-get installs {' '.join(lacking)}, which this machine lacks")
 
     def install_step(self, lines):
-        packages = apt_packages(lines)
-        if packages is None:
+        if apt_packages(lines) is None:
             return False
-        missing = [package for package in packages if not installed(package)]
-        if missing:
-            raise Unsupported(f"apt-get installs {' '.join(missing)}, which this machine lacks")
-        self.named.update(packages)
         for line in lines:
             log(f"checked, not run: {line.strip()}")
         return True
@@ -73,11 +75,6 @@ class Runner:
         if status != 0:
             log(f"failed with status {status}")
         return status
-
-    def finish(self):
-        missing = sorted(self.needed - self.named)
-        if missing:
-            raise Unsupported(f"no install step names {' '.join(missing)}")
 
 
 def text_values(mapping):
@@ -108,7 +105,19 @@ def github_jobs(workflow):
     return order
 
 
+def github_step_lines(workflow):
+    return [step["run"].splitlines() for job in workflow["jobs"].values() for step in job["steps"] if "run" in step]
+
+
+GITHUB_JOB_KEYS = {"runs-on", "strategy", "env", "steps", "needs", "if", "name"}
+GITHUB_STEP_KEYS = {"uses", "with", "run", "env", "if", "name"}
+
+
 def run_github(workflow, runner):
+    for name, job in workflow["jobs"].items():
+        unknown = set(job) - GITHUB_JOB_KEYS | {key for step in job["steps"] for key in step} - GITHUB_STEP_KEYS
+        if unknown:
+            raise Unsupported(f"job '{name}': {', '.join(sorted(unknown))}")
     for name in github_jobs(workflow):
         job = workflow["jobs"][name]
         strategy = job.get("strategy", {})
@@ -142,11 +151,19 @@ GITLAB_JOB_KEYS = {"stage", "parallel", "variables", "before_script", "script", 
                    "needs"}
 
 
+def gitlab_jobs(pipeline):
+    return {name: job for name, job in pipeline.items() if name not in GITLAB_KEYWORDS and not name.startswith(".")}
+
+
+def gitlab_step_lines(pipeline):
+    return [[line] for job in gitlab_jobs(pipeline).values() for line in job.get("before_script", []) + job["script"]]
+
+
 def run_gitlab(pipeline, runner):
     if "image" in pipeline:
         log(f"skipped: image {pipeline['image']} (the jobs run on this machine)")
     stages = pipeline.get("stages", ["build", "test", "deploy"])
-    jobs = {name: job for name, job in pipeline.items() if name not in GITLAB_KEYWORDS and not name.startswith(".")}
+    jobs = gitlab_jobs(pipeline)
     for name, job in jobs.items():
         unknown = set(job) - GITLAB_JOB_KEYS
         if unknown:
@@ -176,10 +193,10 @@ def main():
     path, needed = sys.argv[1], sys.argv[2:]
     with open(path) as file:
         document = yaml.safe_load(file)
-    runner = Runner(needed)
+    github = "jobs" in document
     try:
-        status = run_github(document, runner) if "jobs" in document else run_gitlab(document, runner)
-        runner.finish()
+        runner = Runner(needed, github_step_lines(document) if github else gitlab_step_lines(document))
+        status = run_github(document, runner) if github else run_gitlab(document, runner)
     except Unsupported as problem:
         print(f"ci_jobs.py: {path}: cannot run here: {problem}", file=sys.stderr)
         sys.exit(3)

@@ -152,7 +152,7 @@ TEST_F(ExampleGame, GithubWorkflowRunsItsShardsAndMergesThem)
 {
     Outcome ci = run_ci(".github/workflows/test.yml");
     ASSERT_EQ(ci.status, 0) << ci.out << ci.err;
-    for (const std::string &job :
+    for (const char *job :
          {"== job test shard=1\n", "== job test shard=2\n", "== job test shard=3\n", "== job report\n",
           "skipped: actions/checkout@v4\n", "skipped: actions/upload-artifact@v4\n",
           "skipped: actions/download-artifact@v4\n"})
@@ -168,6 +168,37 @@ TEST_F(ExampleGame, GitlabPipelineRunsItsShardsAndMergesThem)
                             "== job test 3/3\n", "== job report\n"})
         EXPECT_NE(ci.out.find(job), std::string::npos) << job << ci.out;
     expect_merged_report(ci.out);
+}
+
+// The reader of the CI files refuses, before any job runs, what the runs above would not prove.
+TEST_F(ExampleGame, CiReaderRefusesWhatItCannotStandFor)
+{
+    std::string workflow = read_file(game / ".github/workflows/test.yml");
+    const std::string fail_fast = "      fail-fast: false\n";
+    ASSERT_NE(workflow.find(fail_fast), std::string::npos);
+    workflow.erase(workflow.find(fail_fast), fail_fast.size());
+    write_file(game / "cancelling.yml", workflow);
+    std::string pipeline = read_file(game / ".gitlab-ci.yml");
+    const std::string merge_packages = "python3-junitparser\n";
+    ASSERT_NE(pipeline.find(merge_packages), std::string::npos);
+    pipeline.replace(pipeline.find(merge_packages), merge_packages.size(), "\n");
+    write_file(game / "unmerged.yml", pipeline);
+
+    const struct {
+        std::string file, err;
+    } cases[] = {
+        {"cancelling.yml",
+         "ci_jobs.py: cancelling.yml: cannot run here: job 'test': a matrix without fail-fast: "
+         "false cancels the other entries when one fails\n"},
+        {"unmerged.yml",
+         "ci_jobs.py: unmerged.yml: cannot run here: no install step names python3-junitparser\n"},
+    };
+    for (const auto &c : cases) {
+        Outcome refused = run_ci(c.file);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, c.err);
+        EXPECT_EQ(refused.status, 3);
+    }
 }
 
 // What scripts/add-tools copies: each folder's files but its tests and build output, the tools'
