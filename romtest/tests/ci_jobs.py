@@ -10,8 +10,8 @@ lines run with bash -e. What cannot run here is named and skipped: actions (chec
 and download of artifacts, which the jobs' shared folder stands in for), the image, artifacts.
 Steps that install packages with apt-get are checked, before any job runs, instead of run:
 together they must name every PACKAGE, and each package they name must be installed here, so
-that skipping them changes nothing. A construct this reader does not know fails it, rather than be skipped
-silently. Exits with the status of the first job that fails, 0 when all pass, 3 when the file
+that skipping them changes nothing. A construct this reader does not know fails it, rather than
+be skipped silently. Exits with the status of the first job that fails, 0 when all pass, 3 when the file
 cannot be run so."""
 import itertools
 import os
@@ -50,31 +50,34 @@ def apt_packages(lines):
     return packages
 
 
-class Runner:
-    def __init__(self, needed, step_lines):
-        named = set()
-        for lines in step_lines:
-            named.update(apt_packages(lines) or [])
-        missing = sorted(set(needed) - named)
-        if missing:
-            raise Unsupported(f"no install step names {' '.join(missing)}")
-        lacking = sorted(package for package in named if not installed(package))
-        if lacking:
-            raise Unsupported(f"apt-get installs {' '.join(lacking)}, which this machine lacks")
+# Together the install steps name every needed package, and each package they name is here.
+def check_install_steps(needed, step_lines):
+    named = set()
+    for lines in step_lines:
+        named.update(apt_packages(lines) or [])
+    missing = sorted(set(needed) - named)
+    if missing:
+        raise Unsupported(f"no install step names {' '.join(missing)}")
+    lacking = sorted(package for package in named if not installed(package))
+    if lacking:
+        raise Unsupported(f"apt-get installs {' '.join(lacking)}, which this machine lacks")
 
-    def install_step(self, lines):
-        if apt_packages(lines) is None:
-            return False
-        for line in lines:
-            log(f"checked, not run: {line.strip()}")
-        return True
 
-    def run(self, script, env):
-        log("$ " + script.strip().replace("\n", "\n$ "))
-        status = subprocess.run(["bash", "-e", "-c", script], env={**os.environ, **env}).returncode
-        if status != 0:
-            log(f"failed with status {status}")
-        return status
+# An install step, checked already, is named instead of run: true. False for any other step.
+def install_step(lines):
+    if apt_packages(lines) is None:
+        return False
+    for line in lines:
+        log(f"checked, not run: {line.strip()}")
+    return True
+
+
+def run_script(script, env):
+    log("$ " + script.strip().replace("\n", "\n$ "))
+    status = subprocess.run(["bash", "-e", "-c", script], env={**os.environ, **env}).returncode
+    if status != 0:
+        log(f"failed with status {status}")
+    return status
 
 
 def text_values(mapping):
@@ -113,7 +116,7 @@ GITHUB_JOB_KEYS = {"runs-on", "strategy", "env", "steps", "needs", "if", "name"}
 GITHUB_STEP_KEYS = {"uses", "with", "run", "env", "if", "name"}
 
 
-def run_github(workflow, runner):
+def run_github(workflow):
     for name, job in workflow["jobs"].items():
         unknown = set(job) - GITHUB_JOB_KEYS | {key for step in job["steps"] for key in step} - GITHUB_STEP_KEYS
         if unknown:
@@ -137,10 +140,10 @@ def run_github(workflow, runner):
                 if "uses" in step:
                     log(f"skipped: {step['uses']}")
                     continue
-                if runner.install_step(step["run"].splitlines()):
+                if install_step(step["run"].splitlines()):
                     continue
                 step_env = {**env, **{k: substitute(v, context) for k, v in text_values(step.get("env")).items()}}
-                status = runner.run(substitute(step["run"], context), step_env)
+                status = run_script(substitute(step["run"], context), step_env)
                 if status != 0:
                     return status
     return 0
@@ -159,7 +162,7 @@ def gitlab_step_lines(pipeline):
     return [[line] for job in gitlab_jobs(pipeline).values() for line in job.get("before_script", []) + job["script"]]
 
 
-def run_gitlab(pipeline, runner):
+def run_gitlab(pipeline):
     if "image" in pipeline:
         log(f"skipped: image {pipeline['image']} (the jobs run on this machine)")
     stages = pipeline.get("stages", ["build", "test", "deploy"])
@@ -179,9 +182,9 @@ def run_gitlab(pipeline, runner):
             lines = job.get("before_script", []) + job["script"]
             commands = []
             for line in lines:
-                if not runner.install_step([line]):
+                if not install_step([line]):
                     commands.append(line)
-            status = runner.run("\n".join(commands), env)
+            status = run_script("\n".join(commands), env)
             if "artifacts" in job:
                 log(f"skipped: artifacts {job['artifacts'].get('paths')}")
             if status != 0:
@@ -195,8 +198,8 @@ def main():
         document = yaml.safe_load(file)
     github = "jobs" in document
     try:
-        runner = Runner(needed, github_step_lines(document) if github else gitlab_step_lines(document))
-        status = run_github(document, runner) if github else run_gitlab(document, runner)
+        check_install_steps(needed, github_step_lines(document) if github else gitlab_step_lines(document))
+        status = run_github(document) if github else run_gitlab(document)
     except Unsupported as problem:
         print(f"ci_jobs.py: {path}: cannot run here: {problem}", file=sys.stderr)
         sys.exit(3)
