@@ -9,6 +9,7 @@
 
 #include "cpu_watch.h"
 #include "halt.h"
+#include "help.h"
 #include "log_lines.h"
 #include "options.h"
 #include "progress.h"
@@ -135,6 +136,9 @@ int run(mCore *core, const Options &options, LineLogger &logger, CpuWatch &watch
 
 int main(int argc, char **argv)
 {
+    int status;
+    if (answer_help_or_version(argc, argv, &status))
+        return status;
     Options options;
     if (!parse_options(argc, argv, std::getenv(frame_limit_variable), options, stderr))
         return executor_failed;
@@ -150,7 +154,7 @@ int main(int argc, char **argv)
     LineLogger logger;
     start_line_logger(logger, config, options.log_mask, lines, progress, watch);
 
-    int status = executor_failed;
+    status = executor_failed;
     mCore *core = mCoreFind(options.rom_path);
     if (core == nullptr) {
         std::fprintf(stderr, "%s: %s: not a ROM the emulator can run\n", argv[0], options.rom_path);

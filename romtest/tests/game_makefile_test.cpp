@@ -1,8 +1,7 @@
-// The README's Makefile for a game, run by GNU make in a game's tree: the fragment rule
-// follows its source and the tool, a broken source never leaves a fragment that passes for
-// up to date, and `check` runs the real ROM on as many emulators as make's -j says.
+// The example game's Makefile, run by GNU make in a game's tree with the tools in place: the
+// fragment rule follows its source and the tool, a broken source never leaves a fragment that
+// passes for up to date, and `check` runs the real ROM on as many emulators as make's -j says.
 
-#include "guide_blocks.h"
 #include "swarm.h"
 #include "testsupport/text.h"
 
@@ -11,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,10 +24,7 @@ class GameMakefile : public testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string readme = read_file(SOURCE_DIR "/README.md");
-        const std::string makefile = fenced_block(readme, "make", "ROSTERGEN := ");
-        ASSERT_NE(makefile, "") << "the README's Makefile was not found";
-        std::ofstream(root() / "Makefile") << makefile;
+        fs::copy_file(SOURCE_DIR "/examples/game/Makefile", root() / "Makefile");
         // A copy, so that the test can make the tool newer than the fragment.
         fs::create_directories(root() / "tools/rostergen");
         fs::copy_file(ROSTERGEN_BIN, root() / "tools/rostergen/rostergen");

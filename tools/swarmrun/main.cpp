@@ -3,6 +3,7 @@
 
 #include "cleanup.h"
 #include "fatal.h"
+#include "help.h"
 #include "output.h"
 #include "poll_loop.h"
 #include "reap.h"
@@ -49,6 +50,8 @@ int main(int argc, char **argv)
         open_standard_streams();
         ignore_sigpipe(signals);
         open_standard_output(signals);
+        if (answer_help_or_version(argc, argv))
+            return 0;
         check_usage(argc, argv);
         settings = read_settings(argv);
     } catch (const RunEnded &) {

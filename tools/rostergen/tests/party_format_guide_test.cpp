@@ -216,12 +216,14 @@ void collect_literals(const std::string &code, std::vector<Literal> *literals)
     }
 }
 
+// help.cpp holds the texts of --help and --version, which no party source brings about.
 std::vector<Literal> tool_literals()
 {
     std::vector<Literal> literals;
     for (const auto &entry : std::filesystem::directory_iterator(tool_dir)) {
         std::string name = entry.path().filename();
-        if ((name.ends_with(".cpp") || name.ends_with(".h")) && !name.ends_with("_test.cpp"))
+        if ((name.ends_with(".cpp") || name.ends_with(".h")) && !name.ends_with("_test.cpp") &&
+            name != "help.cpp")
             collect_literals(read_file(entry.path()), &literals);
     }
     return literals;
