@@ -85,9 +85,8 @@ void run_poll_loop(Run &run, const Settings &settings, const Signals &signals)
             short events = pollfds[slot].revents;
             // A pipe is done when it hangs up, or when the runner's process has ended: a process it
             // left behind may hold the pipe open for ever, and is ended at the clean-up.
-            bool hung_up = events & (POLLHUP | POLLERR) ||
-                           (children_ended && pollfds[slot].fd >= 0 &&
-                            has_ended(run.processes[slot / 2].pid));
+            bool hung_up = events & (POLLHUP | POLLERR) || (children_ended && pollfds[slot].fd >= 0 &&
+                                                            has_ended(run.processes[slot / 2].pid));
             if (!(events & POLLIN) && !hung_up)
                 continue;
             // A hung-up pipe is read to its end first: every line the runner wrote counts.

@@ -20,7 +20,8 @@ struct StderrLines {
 };
 
 // Reads once from fd into the lines' input and reports the complete lines as error_output.
-// Returns the count read, 0 at the end of the pipe or when it holds nothing now; a failed read or allocation is fatal.
+// Returns the count read, 0 at the end of the pipe or when it holds nothing now; a failed read or allocation
+// is fatal.
 ssize_t read_stderr_lines(StderrLines &lines, int fd, RunListener &listener);
 
 // The pipe has ended: an incomplete last line is reported with the line feed it lacked.

@@ -20,7 +20,6 @@ using std::chrono::steady_clock;
 // A generous guard against a hang: the runners' grace period and the wait on the reader fit in it.
 constexpr seconds hang_guard(3);
 
-
 // A run ends as an interrupt ends it: status 2, no runner or copy left.
 void expect_interrupted(const Outcome &result, const std::vector<pid_t> &runners, const std::string &what)
 {
@@ -53,7 +52,8 @@ TEST(BlockedOutput, ReportFifoWithoutReader)
             kill(swarmrun.pid, sig);
             Outcome result = swarmrun.finish_by(steady_clock::now() + hang_guard);
             expect_interrupted(result, runners, what);
-            EXPECT_EQ(result.err, "swarmrun: cannot write '" + fifo.string() + "': given up after the interrupt\n")
+            EXPECT_EQ(result.err,
+                      "swarmrun: cannot write '" + fifo.string() + "': given up after the interrupt\n")
                 << what;
             EXPECT_TRUE(fs::is_fifo(fifo)) << what;
         }

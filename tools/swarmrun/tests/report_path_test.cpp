@@ -28,7 +28,8 @@ std::vector<std::string> report_of_plan()
     return {
         "tests=2 failures=1 errors=0 skipped=0",
         "suite " + rom + " tests=2 failures=1 errors=0 skipped=0 runners=1 shard=1/1",
-        "case 'alpha' class=" + rom + " file=" + rom + " line=None failure 'broken' text='held back\\n' out=None",
+        "case 'alpha' class=" + rom + " file=" + rom +
+            " line=None failure 'broken' text='held back\\n' out=None",
         "case 'beta' class=" + rom + " file=" + rom + " line=None passed out=None",
     };
 }
@@ -40,8 +41,8 @@ std::vector<std::string> read_back(const ProjectRoot &root, const std::string &t
 }
 
 struct StandardOutputCase {
-    std::string report;     // SWARMRUN_JUNIT: a name of the file standard output is redirected to
-    std::string redirect;   // > or >>
+    std::string report;    // SWARMRUN_JUNIT: a name of the file standard output is redirected to
+    std::string redirect;  // > or >>
 };
 
 // With standard output redirected to a file, a report written to that same file comes after
@@ -49,8 +50,8 @@ struct StandardOutputCase {
 TEST(ReportPath, StandardOutputsFileIsAppendedTo)
 {
     const StandardOutputCase cases[] = {
-        {"/dev/stdout", ">"},  {"/dev/stdout", ">>"},   {"/dev/fd/1", ">"},       {"/proc/self/fd/1", ">>"},
-        {"log.txt", ">"},      {"link-to-log", ">>"},   {"/dev/stderr", ">"},
+        {"/dev/stdout", ">"}, {"/dev/stdout", ">>"}, {"/dev/fd/1", ">"},   {"/proc/self/fd/1", ">>"},
+        {"log.txt", ">"},     {"link-to-log", ">>"}, {"/dev/stderr", ">"},
     };
     ProjectRoot root;
     Outcome plain = harness::run_plan(root, plan);
@@ -61,7 +62,8 @@ TEST(ReportPath, StandardOutputsFileIsAppendedTo)
         fs::remove(root.path / "link-to-log");
         fs::create_symlink("log.txt", root.path / "link-to-log");
         root.write("log.txt", "earlier\n");
-        std::string shell = "exec \"$@\" " + c.redirect + " log.txt" + (c.report == "/dev/stderr" ? " 2>&1" : "");
+        std::string shell =
+            "exec \"$@\" " + c.redirect + " log.txt" + (c.report == "/dev/stderr" ? " 2>&1" : "");
         Outcome result = harness::start_in_shell(root, shell, plan, {"SWARMRUN_JUNIT=" + c.report}).finish();
         EXPECT_EQ(result.status, 0) << what;
         EXPECT_EQ(result.err, "") << what;
