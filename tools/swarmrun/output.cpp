@@ -78,10 +78,6 @@ ssize_t write_output(void *cookie, const char *data, size_t size)
 // A descriptor of the same file as fd whose blocking mode is swarmrun's alone, or fd itself.
 int own_descriptor(int fd)
 {
-    struct stat st;
-    // A file never waits on a reader.
-    if (fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))
-        return fd;
     char path[32];
     snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
     // A pipe whose reader has gone, or a socket, cannot be opened anew: its writes fail at once, or
@@ -94,6 +90,10 @@ int own_descriptor(int fd)
 
 void open_standard_output(const Signals &signals)
 {
+    // A file never waits on a reader: the C library's own stream writes it, at no extra cost.
+    struct stat st;
+    if (fstat(STDOUT_FILENO, &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)))
+        return;
     output_target = {own_descriptor(STDOUT_FILENO), &signals};
     FILE *stream = fopencookie(&output_target, "w", {nullptr, write_output, nullptr, nullptr});
     if (!stream)

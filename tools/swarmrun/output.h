@@ -13,7 +13,8 @@ void open_standard_streams();
 // Before anything is written: stdout becomes a stream whose writes wait on its reader with the
 // ending signals of signals let through (as they are once the run has set them up). A pipe, a FIFO
 // or a terminal is written through a non-blocking descriptor of swarmrun's own, opened anew on the
-// same file, so that nobody else sharing it sees its mode change; a file is written as it is.
+// same file, so that nobody else sharing it sees its mode change. A file, which never waits, keeps
+// the C library's stream.
 void open_standard_output(const Signals &signals);
 
 // When a write to standard output has failed since the start, ends the run early: with the one
