@@ -2,7 +2,7 @@
 #ifndef BATTLE_H
 #define BATTLE_H
 
-#include "species.h"
+#include "creatures.h"
 
 // The multiplier of a move of type `attack` on a species of type `defend`, in percent: 200
 // super effective, 100 neutral, 50 resisted.

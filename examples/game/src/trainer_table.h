@@ -4,7 +4,7 @@
 #ifndef TRAINER_TABLE_H
 #define TRAINER_TABLE_H
 
-#include "species.h"
+#include "creatures.h"
 
 typedef unsigned int u32;
 typedef u8 bool8;

@@ -1,6 +1,6 @@
 // The species and moves of the game, and the types that decide how well a move hits.
-#ifndef SPECIES_H
-#define SPECIES_H
+#ifndef CREATURES_H
+#define CREATURES_H
 
 typedef unsigned char u8;
 typedef unsigned short u16;
