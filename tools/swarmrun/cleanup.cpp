@@ -69,14 +69,14 @@ std::vector<pid_t> orphans()
 
 }  // namespace
 
-void clean_up(const RunnerProcess *processes, uint32_t count, const Signals &signals)
+void clean_up(const Runner *runners, uint32_t count, const Signals &signals)
 {
     timespec deadline = deadline_after(grace_ms);
     // A runner's process group has the id of the runner's own process.
     std::vector<pid_t> groups;
     for (uint32_t i = 0; i < count; i++)
-        if (processes[i].pid > 0)
-            groups.push_back(-processes[i].pid);
+        if (runners[i].process.pid > 0)
+            groups.push_back(-runners[i].process.pid);
     end_targets(groups, deadline, signals);
     // Ending an orphan may hand its own children to swarmrun: they are ended in turn.
     for (std::vector<pid_t> left; !(left = orphans()).empty();)
@@ -84,7 +84,7 @@ void clean_up(const RunnerProcess *processes, uint32_t count, const Signals &sig
     // Whatever else may stand at a runner's path (a symlink, a directory, another user's file,
     // as when the runner could not create its copy) is not this run's to remove.
     for (uint32_t i = 0; i < count; i++) {
-        const char *path = processes[i].rom_path;
+        const char *path = runners[i].process.rom_path;
         if (path[0] != '\0' && is_own_regular_file(path) && unlink(path) != 0)
             perror("unlink rom_path failed");
     }

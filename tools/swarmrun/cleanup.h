@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "process.h"
+#include "runner.h"
 #include "signals.h"
 
 // Makes swarmrun the reaper of the processes its runners leave behind, and catches the signals
@@ -18,7 +18,7 @@ void prepare_cleanup(Signals &signals);
 // same way within what is left of grace_ms. Then every ROM copy is removed: the regular files of
 // this user at the runners' paths, nothing else. Ending the runners first keeps a child that is
 // still setting up from creating its copy after the path was removed.
-void clean_up(const RunnerProcess *processes, uint32_t count, const Signals &signals);
+void clean_up(const Runner *runners, uint32_t count, const Signals &signals);
 
 // How long the runners' processes get, in all, between SIGTERM and SIGKILL.
 constexpr long grace_ms = 2000;

@@ -4,13 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fatal.h"
 #include "no_color.h"
 #include "output.h"
 #include "runner_ending.h"
-#include "symbols.h"
 
-Console::Console(const Settings &settings) : settings_(settings), status_lines_()
+Console::Console(const Settings &settings) : settings_(settings)
 {
     for (uint32_t i = 0; i < settings.nrunners; i++) {
         // The index is below 255 and runners_digits at most 3.
@@ -18,8 +16,6 @@ Console::Console(const Settings &settings) : settings_(settings), status_lines_(
                             settings.runners_digits, global_runner(settings.shard, settings.nrunners, i));
         result_prefix_sizes_[i] = size_t(size);
     }
-    for (char *name : status_lines_.names)
-        strcpy(name, waiting_name);
 }
 
 Console::~Console()
@@ -30,12 +26,6 @@ Console::~Console()
 void Console::plain_output(uint32_t, Slice lines)
 {
     fwrite(lines.data, 1, lines.size, stdout);
-}
-
-void Console::test_named(uint32_t runner, const char *name)
-{
-    if (settings_.terminal_mode)
-        strcpy(status_lines_.names[runner], name);
 }
 
 void Console::error_output(uint32_t, Slice lines)
@@ -57,13 +47,12 @@ void Console::append_result_line(uint32_t runner, const char *test_name, Slice p
 void Console::test_result(const TestResult &result)
 {
     append_result_line(result.runner, result.test_name, result.payload);
-    append_named(result_text_, settings_.symbol_table, result.held.data, result.held.size);
-    // A symbol's name is text from the ROM too.
+    // The name and the payload lost their colour apart; joined, they may complete a sequence
+    // that neither held alone.
     if (settings_.no_color)
         result_text_.size = remove_sgr(result_text_.data, result_text_.size);
+    append(result_text_, result.held.data, result.held.size);
     fprint_text(stdout, result_text_);
-    if (settings_.terminal_mode)
-        strcpy(status_lines_.names[result.runner], waiting_name);
 }
 
 void Console::runner_ended(const RunnerState &state, int wait_status, Slice last_line)
@@ -88,32 +77,4 @@ void Console::runner_ended(const RunnerState &state, int wait_status, Slice last
         flush_output();
         fprintf(stderr, "%s\n", ending);
     }
-}
-
-void Console::draw_status(const RunnerProcess *processes)
-{
-    fprint_status_lines(stdout, status_lines_, processes, settings_);
-}
-
-void Console::erase_status(const RunnerProcess *processes)
-{
-    erase_status_lines(stdout, status_lines_, processes, settings_);
-}
-
-void Console::print_summary(const Totals &totals)
-{
-    if (!settings_.no_color) {
-        fprint_summary(stdout, totals, settings_.symbol_table);
-        return;
-    }
-    char *text = nullptr;
-    size_t size = 0;
-    FILE *memory = open_memstream(&text, &size);
-    if (!memory)
-        die("open_memstream summary failed");
-    fprint_summary(memory, totals, settings_.symbol_table);
-    if (fclose(memory) != 0)
-        die("close summary failed");
-    fwrite(text, 1, remove_sgr(text, size), stdout);
-    free(text);
 }

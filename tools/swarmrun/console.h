@@ -1,26 +1,21 @@
-// What a person reads: plain lines at once, each result line with the output held back for it,
-// the runners' standard error in terminal mode, the live status lines in terminal mode, what a
-// runner left when it ended, and the summary.
+// What a person reads of the runners: plain lines at once, each result line with the output
+// held back for it, the runners' standard error in terminal mode, and what a runner left when
+// it ended.
 #pragma once
 
 #include "buffers.h"
-#include "display.h"
 #include "events.h"
-#include "process.h"
 #include "settings.h"
-#include "summary.h"
 
 class Console final : public RunListener {
 public:
-    // Every runner's status is "WAITING...".
     explicit Console(const Settings &settings);
     ~Console() override;
     Console(const Console &) = delete;
     Console &operator=(const Console &) = delete;
 
     void plain_output(uint32_t runner, Slice lines) override;
-    void test_named(uint32_t runner, const char *name) override;
-    // "[index] name: payload", then the held-back output with its addresses named, in one write.
+    // "[index] name: payload", then the held-back output, in one write.
     void test_result(const TestResult &result) override;
     // Lines a runner wrote on its standard error, on swarmrun's, after the output before them.
     void error_output(uint32_t runner, Slice lines) override;
@@ -30,13 +25,6 @@ public:
     // work was done.
     void runner_ended(const RunnerState &state, int wait_status, Slice last_line) override;
 
-    // Around each cycle of the poll loop in terminal mode.
-    void draw_status(const RunnerProcess *processes);
-    void erase_status(const RunnerProcess *processes);
-
-    // The summary, composed in memory first when NO_COLOR takes its colours out.
-    void print_summary(const Totals &totals);
-
 private:
     // "[index] name: " and the payload, to result_text_.
     void append_result_line(uint32_t runner, const char *test_name, Slice payload);
@@ -45,8 +33,6 @@ private:
     // "[index] " of each runner, as its result lines begin.
     char result_prefixes_[max_runners][16];
     size_t result_prefix_sizes_[max_runners];
-    // Drawn only in terminal mode, and kept only then.
-    StatusLines status_lines_;
     // A result line and the held-back output after it, composed to go out in one write: in plain
     // mode standard output is unbuffered. Reused from one result to the next.
     TextBuffer result_text_ = {};

@@ -3,8 +3,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "columns.h"
 #include "fatal.h"
+#include "output.h"
 
 namespace {
 
@@ -35,11 +38,6 @@ uint32_t rows_of(const Line &line, uint16_t width)
     return text_rows(line.text, line.size, width);
 }
 
-bool is_live(const RunnerProcess &process)
-{
-    return process.outfd >= 0;
-}
-
 Line runner_line(const StatusLines &lines, uint32_t i, const Settings &settings)
 {
     return status_line(lines.names[i], settings.runners_digits,
@@ -62,8 +60,8 @@ uint32_t runner_rows(const StatusLines &lines, uint32_t i, const Settings &setti
 }
 
 // How many of the first live runners fit into room rows beside the line for the others.
-void fit_status_lines(StatusLines &lines, const RunnerProcess *processes, const Settings &settings,
-                      uint32_t live, uint32_t room, uint16_t width)
+void fit_status_lines(StatusLines &lines, const Settings &settings, uint32_t live, uint32_t room,
+                      uint16_t width)
 {
     lines.drawn_runners = 0;
     lines.more_running = 0;
@@ -72,7 +70,7 @@ void fit_status_lines(StatusLines &lines, const RunnerProcess *processes, const 
     if (used > room)
         return;
     for (uint32_t i = 0; i < settings.nrunners; i++) {
-        if (!is_live(processes[i]))
+        if (!lines.live[i])
             continue;
         uint32_t rows = runner_rows(lines, i, settings, width);
         if (used + rows > room)
@@ -85,8 +83,7 @@ void fit_status_lines(StatusLines &lines, const RunnerProcess *processes, const 
 
 }  // namespace
 
-void fprint_status_lines(FILE *out, StatusLines &lines, const RunnerProcess *processes,
-                         const Settings &settings)
+void fprint_status_lines(FILE *out, StatusLines &lines, const Settings &settings)
 {
     // Before the first cycle the window may be unknown, as with MAKE_TERMOUT and no terminal:
     // every line is drawn, and the first erase reports the failure.
@@ -94,7 +91,7 @@ void fprint_status_lines(FILE *out, StatusLines &lines, const RunnerProcess *pro
     ioctl(STDOUT_FILENO, TIOCGWINSZ, &window);
     uint32_t live = 0, rows = 0;
     for (uint32_t i = 0; i < settings.nrunners; i++)
-        if (is_live(processes[i])) {
+        if (lines.live[i]) {
             live++;
             rows += runner_rows(lines, i, settings, window.ws_col);
         }
@@ -102,9 +99,9 @@ void fprint_status_lines(FILE *out, StatusLines &lines, const RunnerProcess *pro
     lines.more_running = 0;
     // Lines that scroll away past the top of the window could never be erased again.
     if (window.ws_row > 0 && rows > window.ws_row - 1u)
-        fit_status_lines(lines, processes, settings, live, window.ws_row - 1u, window.ws_col);
+        fit_status_lines(lines, settings, live, window.ws_row - 1u, window.ws_col);
     for (uint32_t i = 0, drawn = 0; i < settings.nrunners && drawn < lines.drawn_runners; i++)
-        if (is_live(processes[i])) {
+        if (lines.live[i]) {
             Line line = runner_line(lines, i, settings);
             fprintf(out, "%.*s\n", static_cast<int>(line.size), line.text);
             drawn++;
@@ -115,15 +112,14 @@ void fprint_status_lines(FILE *out, StatusLines &lines, const RunnerProcess *pro
     }
 }
 
-void erase_status_lines(FILE *out, const StatusLines &lines, const RunnerProcess *processes,
-                        const Settings &settings)
+void erase_status_lines(FILE *out, const StatusLines &lines, const Settings &settings)
 {
     winsize window;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0)
         die("ioctl TIOCGWINSZ failed");
     uint32_t rows = 0;
     for (uint32_t i = 0, counted = 0; i < settings.nrunners && counted < lines.drawn_runners; i++)
-        if (is_live(processes[i])) {
+        if (lines.live[i]) {
             rows += runner_rows(lines, i, settings, window.ws_col);
             counted++;
         }
@@ -131,4 +127,44 @@ void erase_status_lines(FILE *out, const StatusLines &lines, const RunnerProcess
         rows += rows_of(more_line(lines.more_running), window.ws_col);
     if (rows > 0)
         fprintf(out, "\e[%uF\e[J", rows);
+}
+
+StatusDisplay::StatusDisplay(const Settings &settings) : settings_(settings), lines_()
+{
+    for (char *name : lines_.names)
+        strcpy(name, waiting_name);
+    for (bool &live : lines_.live)
+        live = true;
+}
+
+void StatusDisplay::run_started()
+{
+    fprint_status_lines(stdout, lines_, settings_);
+}
+
+void StatusDisplay::test_named(uint32_t runner, const char *name)
+{
+    strcpy(lines_.names[runner], name);
+}
+
+void StatusDisplay::test_result(const TestResult &result)
+{
+    strcpy(lines_.names[result.runner], waiting_name);
+}
+
+void StatusDisplay::output_closed(uint32_t runner)
+{
+    lines_.live[runner] = false;
+}
+
+void StatusDisplay::cycle_started()
+{
+    erase_status_lines(stdout, lines_, settings_);
+}
+
+void StatusDisplay::cycle_ended()
+{
+    fprint_status_lines(stdout, lines_, settings_);
+    // Standard output is fully buffered here: the cycle reaches the terminal in one write.
+    flush_output();
 }

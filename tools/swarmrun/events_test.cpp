@@ -2,82 +2,112 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "event_log.h"
+#include "fatal.h"
+#include "ready_results.h"
+
 namespace {
 
-// Notes each event it gets as "<who> <event> <runner>".
-class Recorder final : public RunListener {
-public:
-    Recorder(const char *who, std::vector<std::string> &log) : who_(who), log_(log) {}
+using Events = std::vector<std::string>;
 
-    void plain_output(uint32_t runner, Slice) override
-    {
-        note("plain", runner);
-    }
-    void error_output(uint32_t runner, Slice) override
-    {
-        note("error", runner);
-    }
-    void output_held(uint32_t runner, Slice) override
-    {
-        note("held", runner);
-    }
-    void test_named(uint32_t runner, const char *) override
-    {
-        note("named", runner);
-    }
-    void test_located(uint32_t runner, const char *) override
-    {
-        note("located", runner);
-    }
-    void test_result(const TestResult &result) override
-    {
-        note("result", result.runner);
-    }
-    void runner_ended(const RunnerState &state, int, Slice) override
-    {
-        note("ended", state.runner);
-    }
-    void runner_interrupted(const RunnerState &state) override
-    {
-        note("interrupted", state.runner);
-    }
-
-private:
-    void note(const char *event, uint32_t runner)
-    {
-        log_.push_back(std::string(who_) + " " + event + " " + std::to_string(runner));
-    }
-
-    const char *who_;
-    std::vector<std::string> &log_;
-};
-
-// Every event reaches every subscriber, in the order they subscribed: the console's output goes
-// out before the report records it.
-TEST(Subscribers, ForwardEveryEventToEachInTheirOrder)
+// Reports one of each event.
+void report_every_event(RunListener &listener)
 {
-    std::vector<std::string> log;
-    Recorder first("first", log), second("second", log);
+    const RunnerState state = {5, "t", "t.c:1", "t.c:1", {"h\n", 2}};
+    listener.run_started();
+    listener.plain_output(0, {"a\n", 2});
+    listener.error_output(0, {"e\n", 2});
+    listener.output_held(1, {"b\n", 2});
+    listener.test_named(2, "t");
+    listener.test_located(3, "t.c:1");
+    listener.test_result({4, "t", "t.c:1", "t.c:1", 'P', {"ok\n", 3}, {"b\n", 2}});
+    listener.output_closed(4);
+    listener.cycle_started();
+    listener.cycle_ended();
+    listener.runner_ended(state, 0, {"last\n", 5});
+    listener.runner_interrupted(state);
+    listener.run_finished();
+}
+
+TEST(Subscribers, ForwardEveryEventToEach)
+{
+    EventLog alone, first, second;
+    report_every_event(alone);
     Subscribers subscribers;
     subscribers.subscribe(first);
     subscribers.subscribe(second);
-    const RunnerState state = {5, waiting_name, "", {nullptr, 0}};
-    subscribers.plain_output(0, {"a\n", 2});
-    subscribers.error_output(0, {"e\n", 2});
-    subscribers.output_held(1, {"b\n", 2});
-    subscribers.test_named(2, "t");
-    subscribers.test_located(3, "t.c:1");
-    subscribers.test_result({4, "t", "t.c:1", 'P', {"ok\n", 3}, {nullptr, 0}});
-    subscribers.runner_ended(state, 0, {nullptr, 0});
-    subscribers.runner_interrupted(state);
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "first plain 0", "second plain 0", "first error 0", "second error 0", "first held 1",
-                       "second held 1", "first named 2", "second named 2", "first located 3",
-                       "second located 3", "first result 4", "second result 4", "first ended 5",
-                       "second ended 5", "first interrupted 5", "second interrupted 5"}));
+    report_every_event(subscribers);
+    EXPECT_EQ(alone.events.size(), 13u);
+    EXPECT_EQ(first.events, alone.events);
+    EXPECT_EQ(second.events, alone.events);
+}
+
+// Ends the run early at every event, as a consumer whose output is lost does.
+class EndsTheRun final : public RunListener {
+public:
+    void test_result(const TestResult &) override
+    {
+        end_run_early();
+    }
+};
+
+// A subscriber that ends the run keeps the event from none of the others, whatever their order:
+// the run ends once every subscriber has it.
+TEST(Subscribers, AnEarlyEndReachesTheOthersFirst)
+{
+    EventLog before, after;
+    EndsTheRun ending;
+    Subscribers subscribers;
+    subscribers.subscribe(before);
+    subscribers.subscribe(ending);
+    subscribers.subscribe(after);
+    EXPECT_THROW(subscribers.test_result({0, "t", "", "", 'F', {"no\n", 3}, {"", 0}}), RunEnded);
+    const Events result = {"result 0: F | t |  |  | no\n | "};
+    EXPECT_EQ(before.events, result);
+    EXPECT_EQ(after.events, result);
+}
+
+SymbolTable test_rom_symbols()
+{
+    std::ifstream file(TESTROM_ELF, std::ios::binary);
+    static const std::vector<uint8_t> rom{std::istreambuf_iterator<char>(file), {}};
+    return build_symbol_table(rom.data(), rom.size());
+}
+
+// A result's held output reaches every subscriber ready to show: its addresses named, and
+// without colour under NO_COLOR; the rest of the result, and every other event, as it came.
+TEST(ReadyResults, HeldOutputIsMadeReadyOnceForEverySubscriber)
+{
+    const struct {
+        bool no_color;
+        std::string held, ready;
+    } cases[] = {
+        {false, "at <0x8000120>\n\e[31mred\e[0m\n", "at <TestFunc+0x20>\n\e[31mred\e[0m\n"},
+        {true, "at <0x8000120>\n\e[31mred\e[0m\n", "at <TestFunc+0x20>\nred\n"},
+        {false, "unknown <0x1234567>\n", "unknown <0x1234567>\n"},
+        {true, "", ""},
+    };
+    SymbolTable symbols = test_rom_symbols();
+    for (const auto &c : cases) {
+        EventLog first, second;
+        ReadyResults events(symbols, c.no_color);
+        events.subscribe(first);
+        events.subscribe(second);
+        events.output_held(0, {c.held.data(), c.held.size()});
+        events.test_result(
+            {0, "t", "t.c:1", "t.c:1", 'F', {"<0x8000120>\n", 12}, {c.held.data(), c.held.size()}});
+        const Events expected = {"held 0: " + c.held,
+                                 "result 0: F | t | t.c:1 | t.c:1 | <0x8000120>\n | " + c.ready};
+        EXPECT_EQ(first.events, expected) << c.held;
+        EXPECT_EQ(second.events, expected) << c.held;
+    }
+    free(symbols.symbols);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 
 void end_run_early()
@@ -12,6 +13,15 @@ void end_run_early()
 void die(const char *what)
 {
     perror(what);
+    end_run_early();
+}
+
+void fatal(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    vfprintf(stderr, format, arguments);
+    va_end(arguments);
     end_run_early();
 }
 

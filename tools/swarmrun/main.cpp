@@ -1,12 +1,11 @@
 // swarmrun: runs the test ROM in parallel emulator processes and sums up their results.
-#include <cstdlib>
-
 #include "cleanup.h"
 #include "fatal.h"
 #include "help.h"
 #include "output.h"
 #include "poll_loop.h"
 #include "reap.h"
+#include "rom.h"
 #include "run.h"
 #include "runners.h"
 #include "signals.h"
@@ -16,9 +15,9 @@
 // runners still at work are ended and the ROM copies removed, and then the report is written:
 // a report that waits on its reader never keeps a runner or a copy alive. An interrupted run
 // ends with status 2 whatever happens after.
-static int run_tests(const Settings &settings, Signals &signals)
+static int run_tests(const Settings &settings, const LoadedRom &rom, Signals &signals)
 {
-    Run run(settings);
+    Run run(settings, rom);
     try {
         prepare_run(run, settings);
     } catch (const RunEnded &) {
@@ -29,14 +28,14 @@ static int run_tests(const Settings &settings, Signals &signals)
     int exit_status = run_ended_status;
     try {
         prepare_cleanup(signals);
-        start_run_report(run);
-        start_runners(run.processes, settings, signals);
-        run_poll_loop(run, settings, signals);
-        exit_status = reap_runners_and_summarize(run, settings, signals);
+        start_runners(run.runners, settings, rom.image, signals);
+        run_poll_loop(run, signals);
+        reap_runners(run, signals);
+        exit_status = run.exit_status.status;
     } catch (const RunEnded &) {
-        report_run_ended(run, settings);
+        report_run_ended(run);
     }
-    clean_up(run.processes, settings.nrunners, signals);
+    clean_up(run.runners, settings.nrunners, signals);
     exit_status = finish_run_report(run, exit_status, signals);
     take_pending_signals(signals);
     return run_interrupted() ? run_ended_status : exit_status;
@@ -46,6 +45,7 @@ int main(int argc, char **argv)
 {
     Signals signals = {};
     Settings settings;
+    LoadedRom rom;
     try {
         open_standard_streams();
         ignore_sigpipe(signals);
@@ -53,13 +53,9 @@ int main(int argc, char **argv)
         if (answer_help_or_version(argc, argv))
             return 0;
         check_usage(argc, argv);
-        settings = read_settings(argv);
+        settings = read_settings(argv, rom);
     } catch (const RunEnded &) {
         return run_ended_status;
     }
-    int exit_status = run_tests(settings, signals);
-    // Given back, as the sanitizer build's leak check reports every block left unreachable.
-    free(settings.symbol_table.symbols);
-    free(const_cast<uint8_t *>(settings.rom_image.data));
-    return exit_status;
+    return run_tests(settings, rom, signals);
 }

@@ -1,11 +1,10 @@
 // The parent's poll loop: reads every runner's pipes as output arrives, hands its standard output
-// to the runner's parser and, in terminal mode, the lines of its standard error to the listeners,
-// until every pipe has hung up or its runner's process has ended; redraws the status lines in
-// terminal mode.
+// to the runner's parser and, in terminal mode, the lines of its standard error to the run's
+// events, until every pipe has hung up or its runner's process has ended. Each cycle, and each
+// pipe's end, is an event too.
 #pragma once
 
 #include "run.h"
-#include "settings.h"
 #include "signals.h"
 
-void run_poll_loop(Run &run, const Settings &settings, const Signals &signals);
+void run_poll_loop(Run &run, const Signals &signals);

@@ -1,6 +1,5 @@
 #include "protocol.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,10 +33,8 @@ void hold_back(Parser &parser, const char *text, size_t size, RunListener &liste
 
 void set_field(char *field, const char *payload, size_t size, const char *too_long)
 {
-    if (size >= name_capacity) {
-        fputs(too_long, stderr);
-        end_run_early();
-    }
+    if (size >= name_capacity)
+        fatal("%s", too_long);
     memcpy(field, payload, size);
     field[size] = '\0';
 }
@@ -49,7 +46,11 @@ const char *current_position(const Parser &parser)
 
 RunnerState state_of(const Parser &parser)
 {
-    return {parser.runner, parser.test_name, current_position(parser), {parser.held, parser.held_size}};
+    return {parser.runner,
+            parser.test_name,
+            current_position(parser),
+            parser.position,
+            {parser.held, parser.held_size}};
 }
 
 // A line that starts with debug_prefix and a colon; size counts its line feed.
@@ -82,6 +83,7 @@ void handle_protocol_line(Parser &parser, const char *line, size_t size, RunList
     listener.test_result({parser.runner,
                           parser.test_name,
                           current_position(parser),
+                          parser.position,
                           code,
                           {payload, payload_size},
                           {parser.held, parser.held_size}});

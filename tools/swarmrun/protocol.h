@@ -22,8 +22,8 @@ struct Parser {
     size_t held_capacity;
 
     char test_name[name_capacity];  // the current test, or waiting_name
-    char position[name_capacity];   // the current test's position, when has_position
-    bool has_position;              // an L line came since the last result
+    char position[name_capacity];   // the last L line's position, empty until one came
+    bool has_position;              // it came since the last result: the current test's
 };
 
 // A parser between tests with empty buffers of capacity bytes each. A failed allocation is fatal.

@@ -7,84 +7,50 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "console.h"
+#include "event_log.h"
 #include "fatal.h"
-#include "symbols.h"
-#include "tallies.h"
 
 namespace {
 
 using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
+using Events = std::vector<std::string>;
 
-// A run of one runner, the only one of shard K of 12, with indices of two digits.
-Settings one_runner(uint32_t shard)
-{
-    Settings settings = {};
-    settings.nrunners = 1;
-    settings.runners_digits = 2;
-    settings.shard = {shard, 12};
-    return settings;
-}
-
-// One runner's parser as a run prepares it, its events going to the console and the tallies.
-// The runner is the only one of its shard, so that its index in the whole run is shard - 1.
+// One runner's parser as a run prepares it, its events noted in a log.
 struct Runner {
-    explicit Runner(uint32_t shard = 4, size_t capacity = 4096) : settings(one_runner(shard))
+    explicit Runner(size_t capacity = 4096, bool no_color = false, uint32_t index = 0)
     {
-        init_parser(parser, 0, false, capacity);
-        tallies.runners = counts.get();
-        listeners.subscribe(console);
-        listeners.subscribe(tallies);
+        init_parser(parser, index, no_color, capacity);
     }
     ~Runner()
     {
         free_parser(parser);
-        free(settings.symbol_table.symbols);
     }
+    Runner(const Runner &) = delete;
+    Runner &operator=(const Runner &) = delete;
 
-    Settings settings;
     Parser parser;
-    Console console{settings};
-    // Tallies are large; the tests keep them on the heap, zero-filled.
-    std::unique_ptr<RunnerTallies> counts = std::make_unique<RunnerTallies>();
-    Tallies tallies;
-    Subscribers listeners;
+    EventLog log;
 };
 
-// As in the poll loop: reads of at most the free space of the parser's input.
-void feed(Runner &runner, const std::string &data)
+// As in the poll loop: reads of at most the free space of the parser's input, and of at most
+// read_size bytes.
+void feed(Runner &runner, const std::string &data, size_t read_size = SIZE_MAX)
 {
     Parser &parser = runner.parser;
     size_t fed = 0;
     do {
-        size_t chunk = std::min(data.size() - fed, parser.input_capacity - parser.input_size);
+        size_t chunk = std::min({data.size() - fed, parser.input_capacity - parser.input_size, read_size});
         memcpy(parser.input + parser.input_size, data.data() + fed, chunk);
         parser.input_size += chunk;
         fed += chunk;
-        handle_read(parser, runner.listeners);
+        handle_read(parser, runner.log);
+        EXPECT_LT(parser.input_size, parser.input_capacity);
     } while (fed < data.size());
-}
-
-std::string printed(Runner &runner, const std::string &data)
-{
-    CaptureStdout();
-    feed(runner, data);
-    return GetCapturedStdout();
-}
-
-std::string held(const Runner &runner)
-{
-    return std::string(runner.parser.held, runner.parser.held_size);
 }
 
 std::string input(const Runner &runner)
@@ -92,291 +58,220 @@ std::string input(const Runner &runner)
     return std::string(runner.parser.input, runner.parser.input_size);
 }
 
-std::vector<int32_t> tallies(const Runner &runner)
+// Runs of plain lines are reported as they lie in one read: read by read they may come apart.
+Events with_plain_runs_joined(const Events &events)
 {
-    const RunnerTallies &r = *runner.counts;
-    return {r.passed, r.known_failing, r.known_failing_passing, r.to_do, r.assumptions_failed,
-            r.failed, r.total};
+    Events joined;
+    for (const std::string &event : events) {
+        bool plain = event.starts_with("plain ");
+        if (plain && !joined.empty() && joined.back().starts_with("plain ")) {
+            joined.back() += event.substr(event.find(": ") + 2);
+            continue;
+        }
+        joined.push_back(event);
+    }
+    return joined;
 }
 
-SymbolTable test_rom_symbols(std::vector<uint8_t> &rom)
-{
-    std::ifstream file(TESTROM_ELF, std::ios::binary);
-    rom.assign(std::istreambuf_iterator<char>(file), {});
-    return build_symbol_table(rom.data(), rom.size());
-}
-
-class ProtocolTest : public testing::Test {
-protected:
-    Runner runner;
+struct StreamCase {
+    const char *what;
+    std::string bytes;
+    Events events;  // as one read reports them
 };
 
-const char worked_example[] =
-    "GBA Debug: :Nalpha\n"
-    "GBA: hello\n"
-    "GBA Debug: :Lsrc/a.c:10\n"
-    "GBA Debug: :Foops\n";
+const StreamCase stream_cases[] = {
+    {"a test named, located, with held output, then its result",
+     "GBA Debug: :Nalpha\nGBA: hello\nGBA Debug: :Lsrc/a.c:10\nGBA Debug: :Foops\n",
+     {"named 0: alpha", "held 0: hello\n", "located 0: src/a.c:10",
+      "result 0: F | alpha | src/a.c:10 | src/a.c:10 | oops\n | hello\n"}},
+    {"no N line: the name is WAITING...; no L line: no position of its own, nor an earlier one",
+     "GBA Debug: :F\n",
+     {"result 0: F | WAITING... |  |  | \n | "}},
+    {"an empty name; the last position stays the runner's after the result",
+     "GBA Debug: :N\nGBA Debug: :Lsrc/c.c:1\nGBA Debug: :Pok\nGBA Debug: :Ngamma\nGBA Debug: :Anope\n",
+     {"named 0: ", "located 0: src/c.c:1", "result 0: P |  | src/c.c:1 | src/c.c:1 | ok\n | ",
+      "named 0: gamma", "result 0: A | gamma |  | src/c.c:1 | nope\n | "}},
+    {"plain lines at once; held output with the result; held output after it waits for the next",
+     "GBA: first\nplain\nGBA Debug: second\nGBA Debug: :Pdone\nGBA: after\n",
+     {"held 0: first\n", "plain 0: plain\n", "held 0: second\n",
+      "result 0: P | WAITING... |  |  | done\n | first\nsecond\n", "held 0: after\n"}},
+    {"plain lines in runs, each reported before the line that ends it; no line feed, no line",
+     "a\nb\nGBA: held\nc\nGBA Debug: :Pok\nd\ne\nno line feed",
+     {"plain 0: a\nb\n", "held 0: held\n", "plain 0: c\n", "result 0: P | WAITING... |  |  | ok\n | held\n",
+      "plain 0: d\ne\n"}},
+    {"plain lines between results",
+     "GBA Debug: :P1\nx\nGBA Debug: :P2\n",
+     {"result 0: P | WAITING... |  |  | 1\n | ", "plain 0: x\n", "result 0: P | WAITING... |  |  | 2\n | "}},
+    {"plain lines between a name and a position",
+     "GBA Debug: :Nn\ny\nGBA Debug: :Ln.c:1\nz\n",
+     {"named 0: n", "plain 0: y\n", "located 0: n.c:1", "plain 0: z\n"}},
+    {"addresses come as they are: naming them is for the consumers",
+     "GBA: at <0x8000120>\nplain <0x8000120>\nGBA Debug: :F<0x8000120>\n",
+     {"held 0: at <0x8000120>\n", "plain 0: plain <0x8000120>\n",
+      "result 0: F | WAITING... |  |  | <0x8000120>\n | at <0x8000120>\n"}},
+};
 
-TEST_F(ProtocolTest, WorkedExample)
+// Every stream gives the same events read whole, byte by byte, and through buffers that start
+// at 16 bytes and must grow.
+TEST(Protocol, StreamsReportTheirEvents)
 {
-    EXPECT_EQ(printed(runner, "GBA Debug: :Nalpha\nGBA: hello\nGBA Debug: :Lsrc/a.c:10\n"), "");
-    EXPECT_STREQ(runner.parser.test_name, "alpha");
-    EXPECT_EQ(printed(runner, "GBA Debug: :Foops\n"), "[03] alpha: oops\nhello\n");
-    EXPECT_EQ(tallies(runner), (std::vector<int32_t>{0, 0, 0, 0, 0, 1, 1}));
-    EXPECT_STREQ(runner.counts->failed_tests.test_names[0], "alpha");
-    EXPECT_STREQ(runner.counts->failed_tests.filename_lines[0], "src/a.c:10");
-    EXPECT_STREQ(runner.parser.test_name, "WAITING...");
-    EXPECT_STREQ(runner.counts->filename_line, "src/a.c:10");
-    EXPECT_EQ(runner.parser.held_size, 0u);
+    for (const StreamCase &c : stream_cases) {
+        SCOPED_TRACE(c.what);
+        Runner whole;
+        feed(whole, c.bytes);
+        EXPECT_EQ(whole.log.events, c.events);
+        Runner byte_by_byte;
+        feed(byte_by_byte, c.bytes, 1);
+        EXPECT_EQ(with_plain_runs_joined(byte_by_byte.log.events), c.events);
+        Runner small(16);
+        feed(small, c.bytes);
+        EXPECT_EQ(with_plain_runs_joined(small.log.events), c.events);
+    }
+}
+
+TEST(Protocol, LinesArePlainOrHeldBackByTheirPrefix)
+{
+    const struct {
+        std::string line, event;
+    } cases[] = {
+        {"plain\n", "plain 0: plain\n"},
+        {"\n", "plain 0: \n"},
+        {"GBA: log\n", "held 0: log\n"},
+        {"GBA: \n", "held 0: \n"},
+        {"GBA: crlf\r\n", "held 0: crlf\r\n"},
+        {"GBA Debug: debug\n", "held 0: debug\n"},
+        {"GBA Debug: \n", "held 0: \n"},
+        {"GBA Debug: :\n", "held 0: :\n"},
+        {"GBA Debug: :B code\n", "held 0: :B code\n"},
+        {"GBA Debug: :p lower\n", "held 0: :p lower\n"},
+        {"GBA Debug:  :P\n", "held 0:  :P\n"},
+        {"GBA:no blank\n", "plain 0: GBA:no blank\n"},
+        {"gba: lower\n", "plain 0: gba: lower\n"},
+        {"GBA Debug:no blank\n", "plain 0: GBA Debug:no blank\n"},
+        {"GBA Debug:\n", "plain 0: GBA Debug:\n"},
+        {" GBA: indented\n", "plain 0:  GBA: indented\n"},
+    };
+    for (const auto &c : cases) {
+        Runner runner;
+        feed(runner, c.line);
+        EXPECT_EQ(runner.log.events, Events{c.event}) << c.line;
+    }
+}
+
+// Each code ends the test: the next result has no name or position of its own.
+TEST(Protocol, EveryResultCodeEndsTheTest)
+{
+    for (char code : std::string("PKTUAF")) {
+        Runner runner(4096, false, 5);
+        std::string result = std::string("GBA Debug: :") + code + " took 3 frames\n";
+        feed(runner,
+             "GBA Debug: :Nbeta\nGBA Debug: :Lsrc/b.c:7\nGBA: log\n" + result + "GBA Debug: :Pnext\n");
+        EXPECT_EQ(runner.log.events, (Events{"named 5: beta", "located 5: src/b.c:7", "held 5: log\n",
+                                             "result 5: " + std::string(1, code) +
+                                                 " | beta | src/b.c:7 | src/b.c:7 |  took 3 frames\n | log\n",
+                                             "result 5: P | WAITING... |  | src/b.c:7 | next\n | "}))
+            << code;
+    }
 }
 
 // NO_COLOR: every line loses its SGR sequences before it is read, so names, positions, results
-// and output come without them, and plain lines still go out in one run.
-TEST_F(ProtocolTest, WithoutColourNothingCarriesSgrSequences)
+// and output come without them, and plain lines still come in one run.
+TEST(Protocol, WithoutColourNothingCarriesSgrSequences)
 {
-    runner.parser.no_color = true;
-    std::string shown = printed(runner,
-                                "\e[32mgreen\e[0m plain\n"
-                                "second \e[1;4mplain\e[m\n"
-                                "cursor \e[2K stays\n"
-                                "GBA Debug: :N\e[1malpha\e[0m\n"
-                                "GBA: \e[33mheld\e[0m\n"
-                                "GBA Debug: :L\e[36msrc/a.c:10\e[0m\n"
-                                "GBA Debug: :F\e[31moops\e[0m\n"
-                                "\e[0mGBA: still plain: the class comes from the line as sent\n"
-                                "\e[34mincomplete");
-    EXPECT_EQ(shown,
-              "green plain\nsecond plain\ncursor \e[2K stays\n"
-              "[03] alpha: oops\nheld\n"
-              "GBA: still plain: the class comes from the line as sent\n");
-    EXPECT_STREQ(runner.counts->failed_tests.test_names[0], "alpha");
-    EXPECT_STREQ(runner.counts->failed_tests.filename_lines[0], "src/a.c:10");
+    Runner runner(4096, true);
+    feed(runner,
+         "\e[32mgreen\e[0m plain\n"
+         "second \e[1;4mplain\e[m\n"
+         "cursor \e[2K stays\n"
+         "GBA Debug: :N\e[1malpha\e[0m\n"
+         "GBA: \e[33mheld\e[0m\n"
+         "GBA Debug: :L\e[36msrc/a.c:10\e[0m\n"
+         "GBA Debug: :F\e[31moops\e[0m\n"
+         "\e[0mGBA: still plain: the class comes from the line as sent\n"
+         "\e[34mincomplete");
+    EXPECT_EQ(runner.log.events,
+              (Events{"plain 0: green plain\nsecond plain\ncursor \e[2K stays\n", "named 0: alpha",
+                      "held 0: held\n", "located 0: src/a.c:10",
+                      "result 0: F | alpha | src/a.c:10 | src/a.c:10 | oops\n | held\n",
+                      "plain 0: GBA: still plain: the class comes from the line as sent\n"}));
     // The incomplete line is the final phase's, as it came.
     EXPECT_EQ(input(runner), "\e[34mincomplete");
 }
 
-TEST_F(ProtocolTest, ByteByByteReadsGiveTheSameOutput)
+TEST(Protocol, AnIncompleteLineWaitsForItsLineFeed)
 {
-    CaptureStdout();
-    for (const char *byte = worked_example; *byte; ++byte) {
-        feed(runner, std::string(1, *byte));
-        EXPECT_LT(runner.parser.input_size, runner.parser.input_capacity);
-    }
-    EXPECT_EQ(GetCapturedStdout(), "[03] alpha: oops\nhello\n");
-}
-
-TEST_F(ProtocolTest, LinesAreShownOrHeldBackByTheirPrefix)
-{
-    const struct {
-        std::string line, shown, held;
-    } cases[] = {
-        {"plain\n", "plain\n", ""},
-        {"\n", "\n", ""},
-        {"GBA: log\n", "", "log\n"},
-        {"GBA: \n", "", "\n"},
-        {"GBA: crlf\r\n", "", "crlf\r\n"},
-        {"GBA Debug: debug\n", "", "debug\n"},
-        {"GBA Debug: \n", "", "\n"},
-        {"GBA Debug: :\n", "", ":\n"},
-        {"GBA Debug: :B code\n", "", ":B code\n"},
-        {"GBA Debug: :p lower\n", "", ":p lower\n"},
-        {"GBA Debug:  :P\n", "", " :P\n"},
-        {"GBA:no blank\n", "GBA:no blank\n", ""},
-        {"gba: lower\n", "gba: lower\n", ""},
-        {"GBA Debug:no blank\n", "GBA Debug:no blank\n", ""},
-        {"GBA Debug:\n", "GBA Debug:\n", ""},
-        {" GBA: indented\n", " GBA: indented\n", ""},
-    };
-    for (const auto &c : cases) {
-        Runner fresh;
-        EXPECT_EQ(printed(fresh, c.line), c.shown) << c.line;
-        EXPECT_EQ(held(fresh), c.held) << c.line;
-        EXPECT_EQ(fresh.counts->total, 0) << c.line;
-    }
-}
-
-TEST_F(ProtocolTest, ResultCodesCountListAndReport)
-{
-    const struct {
-        char code;
-        std::vector<int32_t> tallies;  // passed, K, U, T, A, F, total
-        TestList RunnerTallies::*list;
-    } cases[] = {
-        {'P', {1, 0, 0, 0, 0, 0, 1}, nullptr},
-        {'K', {0, 1, 0, 0, 0, 0, 1}, nullptr},
-        {'U', {0, 0, 1, 0, 0, 0, 1}, &RunnerTallies::known_failing_passing_tests},
-        {'T', {0, 0, 0, 1, 0, 0, 1}, nullptr},
-        {'A', {0, 0, 0, 0, 1, 0, 1}, &RunnerTallies::assumptions_failed_tests},
-        {'F', {0, 0, 0, 0, 0, 1, 1}, &RunnerTallies::failed_tests},
-    };
-    for (const auto &c : cases) {
-        Runner fresh;
-        std::string result = std::string("GBA Debug: :") + c.code + " took 3 frames\n";
-        EXPECT_EQ(printed(fresh, "GBA Debug: :Nbeta\nGBA Debug: :Lsrc/b.c:7\nGBA: log\n" + result),
-                  "[03] beta:  took 3 frames\nlog\n")
-            << c.code;
-        EXPECT_EQ(tallies(fresh), c.tallies) << c.code;
-        EXPECT_STREQ(fresh.parser.test_name, "WAITING...");
-        if (c.list) {
-            EXPECT_STREQ(((*fresh.counts).*c.list).test_names[0], "beta") << c.code;
-            EXPECT_STREQ(((*fresh.counts).*c.list).filename_lines[0], "src/b.c:7") << c.code;
-        }
-    }
-}
-
-TEST_F(ProtocolTest, ResultsWithoutNameOrPosition)
-{
-    // No N line: the name is "WAITING..."; no L line: the last position, or none yet.
-    EXPECT_EQ(printed(runner, "GBA Debug: :F\n"), "[03] WAITING...: \n");
-    EXPECT_EQ(printed(runner, "GBA Debug: :N\nGBA Debug: :Lsrc/c.c:1\nGBA Debug: :Pok\n"), "[03] : ok\n");
-    EXPECT_EQ(printed(runner, "GBA Debug: :Ngamma\nGBA Debug: :Anope\n"), "[03] gamma: nope\n");
-    EXPECT_STREQ(runner.counts->failed_tests.test_names[0], "WAITING...");
-    EXPECT_STREQ(runner.counts->failed_tests.filename_lines[0], "");
-    EXPECT_STREQ(runner.counts->assumptions_failed_tests.test_names[0], "gamma");
-    EXPECT_STREQ(runner.counts->assumptions_failed_tests.filename_lines[0], "src/c.c:1");
-}
-
-TEST_F(ProtocolTest, PlainOutputIsShownAtOnceAndHeldOutputAfterTheResult)
-{
-    EXPECT_EQ(printed(runner, "GBA: first\nplain\nGBA Debug: second\nGBA Debug: :Pdone\n"),
-              "plain\n[03] WAITING...: done\nfirst\nsecond\n");
-    // Held output that no result followed stays held.
-    EXPECT_EQ(printed(runner, "GBA: after\n"), "");
-    EXPECT_EQ(held(runner), "after\n");
-}
-
-TEST_F(ProtocolTest, HeldOutputHasItsAddressesNamed)
-{
-    std::vector<uint8_t> rom;
-    runner.settings.symbol_table = test_rom_symbols(rom);
-    EXPECT_EQ(printed(runner, "GBA: at <0x8000120>\nplain <0x8000120>\nGBA Debug: :F<0x8000120>\n"),
-              "plain <0x8000120>\n[03] WAITING...: <0x8000120>\nat <TestFunc+0x20>\n");
-}
-
-// Plain lines are written in runs, each before the line that ends it is handled.
-TEST_F(ProtocolTest, PlainLinesKeepTheirPlaceAmongResults)
-{
-    const struct {
-        std::string chunk, shown;
-    } cases[] = {
-        {"a\nb\nGBA: held\nc\nGBA Debug: :Pok\nd\ne\nno line feed",
-         "a\nb\nc\n[03] WAITING...: ok\nheld\nd\ne\n"},
-        {"GBA Debug: :P1\nx\nGBA Debug: :P2\n", "[03] WAITING...: 1\nx\n[03] WAITING...: 2\n"},
-        {"GBA Debug: :Nn\ny\nGBA Debug: :Ln.c:1\nz\n", "y\nz\n"},
-    };
-    for (const auto &c : cases) {
-        Runner fresh;
-        EXPECT_EQ(printed(fresh, c.chunk), c.shown) << c.chunk;
-    }
-}
-
-// The result line and its held-back output are composed in memory before they are written:
-// here far more than the first 4096 bytes, and longer once the addresses are named.
-TEST_F(ProtocolTest, ALongResultIsShownWhole)
-{
-    std::vector<uint8_t> rom;
-    runner.settings.symbol_table = test_rom_symbols(rom);
-    std::string log, shown;
-    for (int i = 0; i < 1000; ++i) {
-        log += "GBA: call " + std::to_string(i) + " at <0x8000120>\n";
-        shown += "call " + std::to_string(i) + " at <TestFunc+0x20>\n";
-    }
-    EXPECT_EQ(printed(runner, "GBA Debug: :Nlong\n" + log + "GBA Debug: :Pdone\n"),
-              "[03] long: done\n" + shown);
-    EXPECT_EQ(printed(runner, "GBA: short\nGBA Debug: :Pagain\n"), "[03] WAITING...: again\nshort\n");
-}
-
-TEST_F(ProtocolTest, AnIncompleteLineWaitsForItsLineFeed)
-{
-    EXPECT_EQ(printed(runner, "GBA Debug: :Nal"), "");
+    Runner runner;
+    feed(runner, "GBA Debug: :Nal");
+    EXPECT_EQ(runner.log.events, Events{});
     EXPECT_EQ(input(runner), "GBA Debug: :Nal");
-    EXPECT_STREQ(runner.parser.test_name, "WAITING...");
-    EXPECT_EQ(printed(runner, "pha\nno line feed"), "");
-    EXPECT_STREQ(runner.parser.test_name, "alpha");
+    feed(runner, "pha\nno line feed");
+    EXPECT_EQ(runner.log.events, Events{"named 0: alpha"});
     EXPECT_EQ(input(runner), "no line feed");
 }
 
-TEST_F(ProtocolTest, BuffersGrowByDoublingForLongLinesAndLongOutput)
+TEST(Protocol, BuffersGrowByDoublingForLongLinesAndLongOutput)
 {
+    Runner runner;
     std::string long_line(10000, 'x');
-    EXPECT_EQ(printed(runner, long_line + "\n"), long_line + "\n");
+    feed(runner, long_line + "\n");
+    EXPECT_EQ(runner.log.events, Events{"plain 0: " + long_line + "\n"});
     EXPECT_EQ(runner.parser.input_capacity, 16384u);
     EXPECT_EQ(runner.parser.input_size, 0u);
 
-    std::string log;
-    for (int i = 0; i < 300; ++i)
+    std::string log, held;
+    for (int i = 0; i < 300; ++i) {
         log += "GBA: line " + std::to_string(i) + " of the log\n";
-    std::string shown;
-    for (int i = 0; i < 300; ++i)
-        shown += "line " + std::to_string(i) + " of the log\n";
-    EXPECT_EQ(printed(runner, log + "GBA Debug: :P\n"), "[03] WAITING...: \n" + shown);
+        held += "line " + std::to_string(i) + " of the log\n";
+    }
+    feed(runner, log + "GBA Debug: :P\n");
+    EXPECT_EQ(runner.log.events.back(), "result 0: P | WAITING... |  |  | \n | " + held);
     EXPECT_EQ(runner.parser.held_capacity, 8192u);
 }
 
-TEST_F(ProtocolTest, NamesAndPositionsUpTo255Bytes)
+// Buffers that start small grow for a name of the longest length and for lines longer than
+// they are, and every event keeps every byte.
+TEST(Protocol, SmallBuffersGrowForLongNamesAndLongLines)
 {
-    std::string name(255, 'n'), position(255, 'l');
-    EXPECT_EQ(printed(runner, "GBA Debug: :N" + name + "\nGBA Debug: :L" + position + "\n"), "");
-    EXPECT_EQ(runner.parser.test_name, name);
-    EXPECT_EQ(runner.parser.position, position);
+    Runner runner(16);
+    std::string name(255, 'n'), position(255, 'l'), long_line(100, 'p');
+    feed(runner, "GBA Debug: :N" + name + "\nGBA Debug: :L" + position + "\n" + long_line +
+                     "\nGBA: held\nGBA Debug: :F" + long_line + "\ntail");
+    EXPECT_EQ(runner.log.events, (Events{"named 0: " + name, "located 0: " + position,
+                                         "plain 0: " + long_line + "\n", "held 0: held\n",
+                                         "result 0: F | " + name + " | " + position + " | " + position +
+                                             " | " + long_line + "\n | held\n"}));
+    EXPECT_EQ(input(runner), "tail");
 }
 
 // The run's end is main's: it ends with status 2 (the end-to-end tests see it).
-TEST_F(ProtocolTest, LongerNamesAndPositionsEndTheRun)
+TEST(Protocol, LongerNamesAndPositionsEndTheRun)
 {
-    std::string too_long(256, 'x');
-    CaptureStderr();
-    EXPECT_THROW(feed(runner, "GBA Debug: :N" + too_long + "\n"), RunEnded);
-    EXPECT_EQ(GetCapturedStderr(), "test_name too long\n");
-    Runner other;
-    CaptureStderr();
-    EXPECT_THROW(feed(other, "GBA Debug: :L" + too_long + "\n"), RunEnded);
-    EXPECT_EQ(GetCapturedStderr(), "filename_line too long\n");
-}
-
-TEST_F(ProtocolTest, Only50FailuresAreListedButAllAreCounted)
-{
-    std::string stream;
-    for (int i = 0; i < 51; ++i)
-        stream += "GBA Debug: :Nt" + std::to_string(i) + "\nGBA Debug: :Lf.c:" + std::to_string(i) +
-                  "\nGBA Debug: :F\n";
-    CaptureStdout();
-    feed(runner, stream);
-    std::string output = GetCapturedStdout();
-    EXPECT_EQ(output.substr(output.size() - 11), "[03] t50: \n");
-    EXPECT_EQ(runner.counts->failed, 51);
-    EXPECT_EQ(runner.counts->total, 51);
-    EXPECT_STREQ(runner.counts->failed_tests.test_names[0], "t0");
-    EXPECT_STREQ(runner.counts->failed_tests.test_names[49], "t49");
-    EXPECT_STREQ(runner.counts->failed_tests.filename_lines[49], "f.c:49");
-    // The 51st spilled into no neighbouring entry.
-    EXPECT_STREQ(runner.counts->failed_tests.filename_lines[0], "f.c:0");
-    EXPECT_STREQ(runner.counts->known_failing_passing_tests.test_names[0], "");
-}
-
-// Buffers that start small grow for a name of the longest length and for lines longer than
-// they are, and the result keeps every byte.
-TEST(ProtocolSmallBuffers, GrowForLongNamesAndLongLines)
-{
-    Runner runner(8, 16);
-    std::string long_line(100, 'p');
-    std::string stream = "GBA Debug: :N" + std::string(255, 'n') + "\n" + long_line +
-                         "\nGBA: held\nGBA Debug: :F" + long_line + "\ntail";
-    EXPECT_EQ(printed(runner, stream),
-              long_line + "\n[07] " + std::string(255, 'n') + ": " + long_line + "\nheld\n");
-    EXPECT_EQ(input(runner), "tail");
+    const std::string too_long(256, 'x');
+    const struct {
+        std::string line, message;
+    } cases[] = {
+        {"GBA Debug: :N" + too_long + "\n", "test_name too long\n"},
+        {"GBA Debug: :L" + too_long + "\n", "filename_line too long\n"},
+    };
+    for (const auto &c : cases) {
+        Runner runner;
+        CaptureStderr();
+        EXPECT_THROW(feed(runner, c.line), RunEnded);
+        EXPECT_EQ(GetCapturedStderr(), c.message);
+    }
 }
 
 // A stream left in the middle of a test: its name, position and held-back line must not reach
 // the result of the next stream that a fresh parser reads for the same runner.
-TEST(ProtocolSmallBuffers, AFreshParserStartsFromNothing)
+TEST(Protocol, AFreshParserStartsFromNothing)
 {
-    Runner runner(8, 16);
-    std::string unfinished = "GBA Debug: :Nold test\nGBA Debug: :Lold.c:1\nGBA: held\npartial";
-    EXPECT_EQ(printed(runner, unfinished), "");
+    Runner runner(16);
+    feed(runner, "GBA Debug: :Nold test\nGBA Debug: :Lold.c:1\nGBA: held\npartial");
     free_parser(runner.parser);
     init_parser(runner.parser, 0, false, 16);
-    EXPECT_EQ(printed(runner, "GBA Debug: :Pok\n"), "[07] WAITING...: ok\n");
+    runner.log.events.clear();
+    feed(runner, "GBA Debug: :Pok\n");
+    EXPECT_EQ(runner.log.events, Events{"result 0: P | WAITING... |  |  | ok\n | "});
 }
 
 std::vector<char> noise(size_t size, unsigned seed)
@@ -388,9 +283,9 @@ std::vector<char> noise(size_t size, unsigned seed)
     return data;
 }
 
-// Bytes of any value, control characters and NUL included, go out as they came when no line
+// Bytes of any value, control characters and NUL included, come as they were sent when no line
 // carries a prefix.
-TEST(ProtocolSmallBuffers, ArbitraryBytesPassThroughInSmallReads)
+TEST(Protocol, ArbitraryBytesPassThroughInSmallReads)
 {
     std::vector<char> data = noise(8192, 2);
     std::string stream(data.begin(), data.end());
@@ -401,59 +296,46 @@ TEST(ProtocolSmallBuffers, ArbitraryBytesPassThroughInSmallReads)
     }
     size_t complete = stream.rfind('\n') + 1;
     ASSERT_GT(complete, 0u);
-    Runner runner(8, 16);
-    EXPECT_EQ(printed(runner, stream), stream.substr(0, complete));
+    Runner runner(16);
+    feed(runner, stream);
+    EXPECT_EQ(with_plain_runs_joined(runner.log.events), Events{"plain 0: " + stream.substr(0, complete)});
     EXPECT_EQ(input(runner), stream.substr(complete));
 }
 
-// The runner's process ended: what its parser still held goes out as it came, then its last
-// line with the line feed it lacked, and on standard error the line that names the test it died
-// in, after the output before it.
-// A runner that dies in a test leaves it failed: a result line names the death, the test is
-// counted and listed, and standard error says that the runner's later tests did not run.
-TEST(ProtocolEnd, HeldOutputAndTheLastLineThenTheRunnerIsNamed)
+// The runner's process ended: its parser reports the test it was in, what it still held, and its
+// last line with the line feed it lacked.
+TEST(Protocol, TheEndOfTheOutputCarriesWhatWasLeft)
 {
     const struct {
         std::string stream;
         bool no_color;
         int wait_status;
-        std::string out, err;
-        int32_t total;
-        std::string listed;  // the failure listed, "position name", if any
+        std::string ended;
     } cases[] = {
         {"GBA Debug: :Nfire\nGBA Debug: :Lsrc/fire.c:3\nGBA: held <0x8000120>\nlast words", false,
-         W_EXITCODE(1, 0), "[03] fire: runner exited with status 1\nheld <0x8000120>\nlast words\n",
-         "runner 3 exited with status 1 during test 'fire'; its later tests did not run\n", 1,
-         "src/fire.c:3 fire"},
-        {"GBA Debug: :Nfire\nGBA Debug: :Pok\n", false, W_EXITCODE(0, 0), "[03] fire: ok\n", "", 1, ""},
+         W_EXITCODE(1, 0),
+         "ended 0: 256 | fire | src/fire.c:3 | src/fire.c:3 | held <0x8000120>\n | last words\n"},
+        {"GBA Debug: :Nfire\nGBA Debug: :Pok\n", false, W_EXITCODE(0, 0),
+         "ended 0: 0 | WAITING... |  |  |  | "},
         {"GBA Debug: :Pok\nGBA: after\n\e[31mred", true, W_EXITCODE(0, SIGKILL),
-         "[03] WAITING...: ok\nafter\nred\n", "runner 3 killed by signal 9 (Killed)\n", 1, ""},
-        {"GBA Debug: :Nwater\n", false, W_EXITCODE(0, 0), "[03] water: runner exited with status 0\n",
-         "runner 3 exited with status 0 during test 'water'; its later tests did not run\n", 1, " water"},
-        {"GBA Debug: :Pok\nGBA Debug: :Nearth\n", false, W_EXITCODE(0, SIGSEGV),
-         "[03] WAITING...: ok\n[03] earth: runner killed by signal 11 (Segmentation fault)\n",
-         "runner 3 killed by signal 11 (Segmentation fault) during test 'earth'; its later tests did not "
-         "run\n",
-         2, " earth"},
+         "ended 0: 9 | WAITING... |  |  | after\n | red\n"},
+        {"GBA Debug: :Lx.c:1\nGBA Debug: :Pok\nGBA Debug: :Nwater\n", false, W_EXITCODE(0, SIGSEGV),
+         "ended 0: 11 | water |  | x.c:1 |  | "},
     };
     for (const auto &c : cases) {
-        Runner runner;
-        runner.parser.no_color = c.no_color;
-        CaptureStdout();
-        CaptureStderr();
+        Runner runner(4096, c.no_color);
         feed(runner, c.stream);
-        end_output(runner.parser, c.wait_status, runner.listeners);
-        EXPECT_EQ(GetCapturedStdout(), c.out) << c.stream;
-        EXPECT_EQ(GetCapturedStderr(), c.err) << c.stream;
-        const RunnerTallies &counts = *runner.counts;
-        EXPECT_EQ(counts.total, c.total) << c.stream;
-        EXPECT_EQ(counts.failed, c.listed.empty() ? 0 : 1) << c.stream;
-        if (counts.failed == 1) {
-            EXPECT_EQ(std::string(counts.failed_tests.filename_lines[0]) + " " +
-                          counts.failed_tests.test_names[0],
-                      c.listed);
-        }
+        end_output(runner.parser, c.wait_status, runner.log);
+        EXPECT_EQ(runner.log.events.back(), c.ended) << c.stream;
     }
+}
+
+TEST(Protocol, AnInterruptedRunnerReportsTheTestItWasIn)
+{
+    Runner runner(4096, false, 3);
+    feed(runner, "GBA Debug: :Lold.c:1\nGBA Debug: :Pok\nGBA Debug: :Nstuck\nGBA: held\npartial");
+    interrupt_output(runner.parser, runner.log);
+    EXPECT_EQ(runner.log.events.back(), "interrupted 3: stuck |  | old.c:1 | held\n");
 }
 
 }  // namespace

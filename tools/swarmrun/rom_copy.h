@@ -5,7 +5,7 @@
 #include <sys/types.h>
 
 #include "process.h"
-#include "settings.h"
+#include "rom.h"
 
 // "/tmp/swarmrun-%05d" with the runner's process id.
 void format_rom_path(char (&path)[rom_path_capacity], pid_t pid);
@@ -13,7 +13,8 @@ void format_rom_path(char (&path)[rom_path_capacity], pid_t pid);
 // In the runner's child: creates the copy exclusively, with mode 0600, and writes the ROM image
 // into it. A regular file of this user already at the path was left by an earlier run whose
 // runner had the same process id: it is replaced. Anything else there (a symlink, never
-// followed; a directory; another user's file) fails as ever. A failure ends the child.
+// followed; a directory; another user's file) is not this run's to replace, and fails the
+// copy. A failure ends the child.
 void write_rom_copy(const char *path, const RomImage &rom_image);
 
 // Whether path names a regular file of the effective user, looked at with lstat: a symlink is

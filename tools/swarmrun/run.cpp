@@ -5,59 +5,52 @@
 #include "fatal.h"
 #include "output.h"
 
-template <typename Record> static Record *allocate_records(uint32_t count)
+Run::Run(const Settings &settings, const LoadedRom &rom)
+    : nrunners(settings.nrunners), console(settings), status_display(settings),
+      summary(settings, rom.symbol_table), report(settings), events(rom.symbol_table, settings.no_color)
 {
-    Record *records = static_cast<Record *>(calloc(count, sizeof(Record)));
-    if (!records && count > 0)
-        die("calloc runners failed");
-    return records;
-}
-
-void prepare_run(Run &run, const Settings &settings)
-{
-    run.processes = allocate_records<RunnerProcess>(settings.nrunners);
-    run.parsers = allocate_records<Parser>(settings.nrunners);
-    run.stderr_lines = allocate_records<StderrLines>(settings.nrunners);
-    run.tallies.runners = allocate_records<RunnerTallies>(settings.nrunners);
-    for (uint32_t i = 0; i < settings.nrunners; i++) {
-        init_parser(run.parsers[i], i, settings.no_color, initial_buffer_capacity);
-        run.stderr_lines[i].runner = i;
-        run.stderr_lines[i].no_color = settings.no_color;
-    }
-    run.listeners.subscribe(run.console);
-    run.listeners.subscribe(run.tallies);
-    if (settings.terminal_mode)
-        run.console.draw_status(run.processes);
-    flush_output();
 }
 
 Run::~Run()
 {
-    free(processes);
-    if (parsers)
-        for (uint32_t i = 0; i < nrunners; i++)
-            free_parser(parsers[i]);
-    free(parsers);
-    if (stderr_lines)
-        for (uint32_t i = 0; i < nrunners; i++)
-            free(stderr_lines[i].input);
-    free(stderr_lines);
-    free(tallies.runners);
+    if (!runners)
+        return;
+    for (uint32_t i = 0; i < nrunners; i++) {
+        free_parser(runners[i].parser);
+        free(runners[i].stderr_lines.input);
+    }
+    free(runners);
 }
 
-void start_run_report(Run &run)
+void prepare_run(Run &run, const Settings &settings)
 {
-    if (run.report.start())
-        run.listeners.subscribe(run.report);
+    run.runners = static_cast<Runner *>(calloc(settings.nrunners, sizeof(Runner)));
+    if (!run.runners && settings.nrunners > 0)
+        die("calloc runners failed");
+    for (uint32_t i = 0; i < settings.nrunners; i++) {
+        Runner &runner = run.runners[i];
+        init_parser(runner.parser, i, settings.no_color, initial_buffer_capacity);
+        runner.stderr_lines.runner = i;
+        runner.stderr_lines.no_color = settings.no_color;
+    }
+    run.events.subscribe(run.console);
+    if (settings.terminal_mode)
+        run.events.subscribe(run.status_display);
+    run.events.subscribe(run.summary);
+    run.events.subscribe(run.exit_status);
+    if (wants_report(settings))
+        run.events.subscribe(run.report);
+    run.events.run_started();
+    flush_output();
 }
 
-void report_run_ended(Run &run, const Settings &settings)
+void report_run_ended(Run &run)
 {
     try {
         // Runners already reaped had their end reported then.
-        for (uint32_t i = 0; i < settings.nrunners; i++)
-            if (run.processes[i].pid > 0)
-                interrupt_output(run.parsers[i], run.listeners);
+        for (uint32_t i = 0; i < run.nrunners; i++)
+            if (run.runners[i].process.pid > 0)
+                interrupt_output(run.runners[i].parser, run.events);
     } catch (const RunEnded &) {
         // The runners still have to end and their copies to go.
     }

@@ -1,49 +1,49 @@
-// A run in progress: its runners' processes and parsers, and the consumers of what the parsers
-// report. main owns it and hands it to each stage.
+// A run in progress: one record per runner, the consumers of what happens in the run, and the
+// events that reach them. main owns it and hands it to each stage.
 #pragma once
 
+#include <cstdint>
+
 #include "console.h"
-#include "events.h"
-#include "process.h"
-#include "protocol.h"
+#include "display.h"
+#include "ready_results.h"
+#include "rom.h"
 #include "run_report.h"
-#include "runner_stderr.h"
+#include "runner.h"
+#include "runner_ending.h"
 #include "settings.h"
 #include "signals.h"
-#include "tallies.h"
+#include "summary.h"
 
 struct Run {
-    explicit Run(const Settings &settings) : nrunners(settings.nrunners), console(settings), report(settings)
-    {
-    }
+    Run(const Settings &settings, const LoadedRom &rom);
     // Frees what the run allocated.
     ~Run();
     Run(const Run &) = delete;
     Run &operator=(const Run &) = delete;
 
-    uint32_t nrunners;                   // the records of each runner below
-    RunnerProcess *processes = nullptr;  // nrunners records each, once prepared
-    Parser *parsers = nullptr;
-    StderrLines *stderr_lines = nullptr;  // read in terminal mode only
+    uint32_t nrunners;
+    Runner *runners = nullptr;  // nrunners records, once prepared
+
+    // Each consumes the events on its own, unaware of the others.
     Console console;
-    Tallies tallies;
-    RunReport report;
-    // The console, the tallies, then the report when it is on: the order their work went in when
-    // one function did it all.
-    Subscribers listeners;
+    StatusDisplay status_display;  // subscribed in terminal mode only
+    Summary summary;
+    ExitStatus exit_status;
+    RunReport report;  // subscribed when SWARMRUN_JUNIT asks for a report
+
+    // Where the stages report what happens: every subscribed consumer gets it, a result ready.
+    ReadyResults events;
 };
 
-// Allocates the runners' records, every runner between tests, and subscribes the console and the
-// tallies; draws the first status lines in terminal mode and flushes standard output, so that no
-// child inherits pending output.
+// Allocates the runners' records, every runner between tests, subscribes the consumers and
+// reports the run's start (the first status lines in terminal mode); then flushes standard
+// output, so that no child inherits pending output.
 void prepare_run(Run &run, const Settings &settings);
-
-// Turns the report on and subscribes it when SWARMRUN_JUNIT asks for one.
-void start_run_report(Run &run);
 
 // The run ends early: the test of every runner not yet reaped is reported as interrupted. A fatal
 // error on the way only stops this step.
-void report_run_ended(Run &run, const Settings &settings);
+void report_run_ended(Run &run);
 
 // Writes the report, if any, once the runners have ended; returns exit_status, raised to 2 when
 // the report could not be written.

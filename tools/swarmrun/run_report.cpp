@@ -6,12 +6,13 @@
 #include <ctime>
 #include <iterator>
 
-#include "no_color.h"
 #include "runner_ending.h"
-#include "symbols.h"
 #include "whole_file.h"
 
-RunReport::RunReport(const Settings &settings) : settings_(settings) {}
+bool wants_report(const Settings &settings)
+{
+    return settings.junit_path && settings.junit_path[0] != '\0';
+}
 
 RunReport::~RunReport()
 {
@@ -19,14 +20,11 @@ RunReport::~RunReport()
     free(report_.cases.data);
 }
 
-bool RunReport::start()
+void RunReport::run_started()
 {
-    if (!settings_.junit_path || settings_.junit_path[0] == '\0')
-        return false;
     int64_t now = monotonic_nanoseconds();
     begin_report(report_, settings_.rom, settings_.nrunners, settings_.shard, time(nullptr), now);
     std::fill(std::begin(test_started_), std::end(test_started_), now);
-    return true;
 }
 
 void RunReport::test_named(uint32_t runner, const char *)
@@ -37,16 +35,10 @@ void RunReport::test_named(uint32_t runner, const char *)
 void RunReport::test_result(const TestResult &result)
 {
     int64_t now = monotonic_nanoseconds();
-    output_.size = 0;
-    append_named(output_, settings_.symbol_table, result.held.data, result.held.size);
-    // A symbol's name is text from the ROM too.
-    if (settings_.no_color)
-        output_.size = remove_sgr(output_.data, output_.size);
     // The payload as the ROM sent it, without its line feed. The summary lists a test under the
     // runner's last position; the report only under its own.
     Slice payload = {result.payload.data, result.payload.size - 1};
-    report_case(report_,
-                {result.test_name, result.position, result.code, payload, {output_.data, output_.size}},
+    report_case(report_, {result.test_name, result.position, result.code, payload, result.held},
                 now - test_started_[result.runner]);
     test_started_[result.runner] = now;
 }

@@ -10,20 +10,21 @@
 #include "settings.h"
 #include "signals.h"
 
+// Whether SWARMRUN_JUNIT asks for a report: set and not empty.
+bool wants_report(const Settings &settings);
+
 class RunReport final : public RunListener {
 public:
-    explicit RunReport(const Settings &settings);
+    explicit RunReport(const Settings &settings) : settings_(settings) {}
     ~RunReport() override;
     RunReport(const RunReport &) = delete;
     RunReport &operator=(const RunReport &) = delete;
 
-    // Turns the report on when SWARMRUN_JUNIT is set and not empty; every runner's first test
-    // starts now. Returns whether it is on.
-    bool start();
-
+    // The report starts, and every runner's first test with it.
+    void run_started() override;
     // The runner's N line arrived: its test starts now.
     void test_named(uint32_t runner, const char *name) override;
-    // The code and payload as the ROM sent them, the held-back output as printed. The runner's
+    // The code and payload as the ROM sent them, the held-back output as shown. The runner's
     // next test starts now.
     void test_result(const TestResult &result) override;
     // A runner that ended in a test leaves it as an error, with the line that names its end as
@@ -32,8 +33,8 @@ public:
     // The run ends early: the test the runner was in is an error, "interrupted".
     void runner_interrupted(const RunnerState &state) override;
 
-    // Writes the report, when it is on, once, its waits letting the ending signals through.
-    // Returns exit_status, raised to 2 when the report could not be written.
+    // Writes the report, once, if the run started it, its waits letting the ending signals
+    // through. Returns exit_status, raised to 2 when the report could not be written.
     int finish(int exit_status, const Signals &signals);
 
 private:
@@ -43,5 +44,5 @@ private:
     const Settings &settings_;
     Report report_ = {};
     int64_t test_started_[max_runners] = {};  // monotonic nanoseconds, for the tests' times
-    TextBuffer output_ = {};                  // a case's output, composed as printed
+    TextBuffer output_ = {};                  // an unfinished test's output, composed as printed
 };

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "events.h"
-
 bool in_test(const char *test_name)
 {
     return strcmp(test_name, waiting_name) != 0;
@@ -58,4 +56,9 @@ int runner_exit_status(const char *test_name, int wait_status)
     else if (WIFSIGNALED(wait_status))
         status = 128 + WTERMSIG(wait_status);
     return ended_unfinished(test_name, wait_status) ? std::max(status, 1) : status;
+}
+
+void ExitStatus::runner_ended(const RunnerState &state, int wait_status, Slice)
+{
+    status = std::max(status, runner_exit_status(state.test_name, wait_status));
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "events.h"
+
 // Room for the longest line: a test name of name_capacity bytes and the text around it.
 constexpr size_t ending_line_capacity = 512;
 
@@ -29,3 +31,11 @@ bool format_runner_ending(char (&line)[ending_line_capacity], uint32_t index, co
 // number when a signal killed it, as a shell reports them; at least 1 when its test never
 // finished, even when it exited with status 0.
 int runner_exit_status(const char *test_name, int wait_status);
+
+// The exit status of a run that completes: the highest that a runner's end asks for.
+class ExitStatus final : public RunListener {
+public:
+    void runner_ended(const RunnerState &state, int wait_status, Slice last_line) override;
+
+    int status = 0;
+};

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "events.h"
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,6 +76,26 @@ TEST(RunnerExitStatus, AsAShellReportsItAtLeast1ForAnUnfinishedTest)
     for (const auto &c : cases)
         EXPECT_EQ(runner_exit_status(c.test_name, c.wait_status), c.exit_status)
             << c.test_name << " " << c.wait_status;
+}
+
+// The exit status of a run that completes, from its runners' ends in any order.
+TEST(RunnerExitStatus, TheRunTakesTheHighestOfItsRunners)
+{
+    const struct {
+        std::vector<std::pair<const char *, int>> ends;  // each runner's test and wait status
+        int exit_status;
+    } cases[] = {
+        {{}, 0},
+        {{{waiting_name, W_EXITCODE(0, 0)}, {waiting_name, W_EXITCODE(0, 0)}}, 0},
+        {{{waiting_name, W_EXITCODE(3, 0)}, {"t", W_EXITCODE(0, 0)}, {waiting_name, W_EXITCODE(1, 0)}}, 3},
+        {{{waiting_name, W_EXITCODE(0, SIGKILL)}, {waiting_name, W_EXITCODE(2, 0)}}, 137},
+    };
+    for (const auto &c : cases) {
+        ExitStatus run;
+        for (uint32_t i = 0; i < c.ends.size(); i++)
+            run.runner_ended({i, c.ends[i].first, "", "", {"", 0}}, c.ends[i].second, {"", 0});
+        EXPECT_EQ(run.status, c.exit_status) << c.ends.size();
+    }
 }
 
 TEST(FormatRunnerEnding, TheLongestTestNameFits)

@@ -68,7 +68,8 @@ static void connect_pipe(const int (&pipe)[2], int fd, const char *dup2_failure)
 
 // Everything here fails through fail_child: nothing in a child may end the parent's run.
 [[noreturn]] static void run_child(uint32_t index, const RunnerPipes &pipes, pid_t parent_pid,
-                                   const Settings &settings, const Signals &signals)
+                                   const Settings &settings, const RomImage &rom_image,
+                                   const Signals &signals)
 {
     restore_signals_in_child(signals);
     connect_pipe(pipes.out, STDOUT_FILENO, "dup2 stdout failed");
@@ -99,7 +100,7 @@ static void connect_pipe(const int (&pipe)[2], int fd, const char *dup2_failure)
 
     char path[rom_path_capacity];
     format_rom_path(path, getpid());
-    write_rom_copy(path, settings.rom_image);
+    write_rom_copy(path, rom_image);
     patch_rom_copy(path, index, settings);
 
     // stdbuf makes the executor's output line-buffered, so each line reaches the pipe whole.
@@ -108,7 +109,8 @@ static void connect_pipe(const int (&pipe)[2], int fd, const char *dup2_failure)
     fail_child("execl stdbuf mgba-rom-test failed");
 }
 
-void start_runners(RunnerProcess *processes, const Settings &settings, const Signals &signals)
+void start_runners(Runner *runners, const Settings &settings, const RomImage &rom_image,
+                   const Signals &signals)
 {
     pid_t parent_pid = getpid();
     for (uint32_t j = 0; j < settings.nrunners; j++) {
@@ -122,11 +124,11 @@ void start_runners(RunnerProcess *processes, const Settings &settings, const Sig
         if (pid < 0)
             die("fork mgba-rom-test failed");
         if (pid == 0)
-            run_child(j, pipes, parent_pid, settings, signals);
+            run_child(j, pipes, parent_pid, settings, rom_image, signals);
 
         // Set here too, so that the group exists before the child has run at all.
         setpgid(pid, pid);
-        RunnerProcess &process = processes[j];
+        RunnerProcess &process = runners[j].process;
         process.pid = pid;
         format_rom_path(process.rom_path, pid);
         process.outfd = pipes.out[0];

@@ -1,7 +1,6 @@
 #include "shard.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "fatal.h"
 
 // Digits from *text up to a byte that is not one; false when there are none. The value
 // saturates above max_total_runners, so that no count of digits overflows it.
@@ -32,11 +31,10 @@ Shard choose_shard(const char *value, uint32_t runners)
 {
     Shard shard = whole_suite;
     if (value && value[0] != '\0' && !parse_shard(value, runners, &shard)) {
-        fprintf(stderr,
-                "swarmrun: SWARMRUN_SHARD must be K/M with 1 <= K <= M, and M times the runner count "
-                "at most 255: '%s'\n",
-                value);
-        exit(2);
+        fatal(
+            "swarmrun: SWARMRUN_SHARD must be K/M with 1 <= K <= M, and M times the runner count at "
+            "most 255: '%s'\n",
+            value);
     }
     return shard;
 }

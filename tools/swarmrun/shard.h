@@ -19,7 +19,7 @@ constexpr Shard whole_suite = {1, 1};
 bool parse_shard(const char *value, uint32_t runners, Shard *shard);
 
 // The shard from SWARMRUN_SHARD (value null or empty: the whole suite); a value that
-// parse_shard refuses ends the run with its message and status 2.
+// parse_shard refuses ends the run early with its message.
 Shard choose_shard(const char *value, uint32_t runners);
 
 // Global runner index of local runner i, and the number of runners of the whole run.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fatal.h"
+
 namespace {
 
 struct ShardCase {
@@ -79,11 +81,14 @@ TEST(Shard, UnsetOrEmptyIsTheWholeSuite)
     }
 }
 
-TEST(ShardDeathTest, RefusedValueEndsTheRun)
+// The run's end is main's: it exits with status 2 (the end-to-end tests see it).
+TEST(Shard, RefusedValueEndsTheRunWithItsMessage)
 {
-    EXPECT_EXIT(choose_shard("1/8", 32), testing::ExitedWithCode(2),
-                "^swarmrun: SWARMRUN_SHARD must be K/M with 1 <= K <= M, and M times the runner count at "
-                "most 255: '1/8'\n$");
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(choose_shard("1/8", 32), RunEnded);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "swarmrun: SWARMRUN_SHARD must be K/M with 1 <= K <= M, and M times the runner count at most "
+              "255: '1/8'\n");
 }
 
 }  // namespace

@@ -19,27 +19,25 @@ constexpr size_t stdout_buffer_size = 65536;
 
 void check_usage(int argc, char **argv)
 {
-    if (argc < 4) {
-        fprintf(stderr, "usage %s mgba-rom-test objcopy rom\n", argv[0]);
-        exit(2);
-    }
+    if (argc < 4)
+        fatal("usage %s mgba-rom-test objcopy rom\n", argv[0]);
 }
 
-Settings read_settings(char **argv)
+Settings read_settings(char **argv, LoadedRom &rom)
 {
     Settings settings = {};
     settings.terminal_mode = choose_terminal_mode(isatty(STDOUT_FILENO), getenv("MAKE_TERMOUT"));
     settings.no_color = choose_no_color(getenv("NO_COLOR"));
     set_stdout_buffering(settings.terminal_mode);
-    settings.rom_image = load_rom(argv[3]);
-    settings.symbol_table = build_symbol_table(settings.rom_image.data, settings.rom_image.size);
+    rom.image = load_rom(argv[3]);
+    rom.symbol_table = build_symbol_table(rom.image.data, rom.image.size);
     settings.nrunners = count_runners(getenv("MAKEFLAGS"), sysconf(_SC_NPROCESSORS_ONLN));
     settings.shard = choose_shard(getenv("SWARMRUN_SHARD"), settings.nrunners);
     settings.runners_digits = count_digits(total_runners(settings.shard, settings.nrunners));
     settings.executor = argv[1];
     settings.rom = argv[3];
     settings.junit_path = getenv("SWARMRUN_JUNIT");
-    refuse_report_at_rom(settings.junit_path, settings.rom_image);
+    refuse_report_at_rom(settings.junit_path, rom.image);
     return settings;
 }
 
@@ -49,8 +47,7 @@ void refuse_report_at_rom(const char *junit_path, const RomImage &rom)
     if (!junit_path || junit_path[0] == '\0' || stat(junit_path, &st) != 0 || st.st_dev != rom.device ||
         st.st_ino != rom.inode)
         return;
-    fprintf(stderr, "swarmrun: SWARMRUN_JUNIT '%s' is the ROM\n", junit_path);
-    exit(2);
+    fatal("swarmrun: SWARMRUN_JUNIT '%s' is the ROM\n", junit_path);
 }
 
 bool choose_terminal_mode(bool stdout_is_terminal, const char *make_termout)
@@ -79,7 +76,8 @@ RomImage load_rom(const char *path)
     struct stat st;
     if (fstat(elffd, &st) != 0)
         die("stat elffd failed");
-    // Reported as ever: an empty file is what could never be mapped.
+    // An empty file holds no image. It is refused with the words that callers know for a ROM that
+    // cannot be loaded, though the file is read, never mapped.
     if (st.st_size == 0) {
         errno = EINVAL;
         die("mmap elffd failed");
@@ -123,8 +121,7 @@ uint32_t count_runners(const char *makeflags, long processors)
         if (error != 0) {
             char message[256];
             regerror(error, &job_word, message, sizeof message);
-            fprintf(stderr, "regcomp failed: '%s'\n", message);
-            exit(2);
+            fatal("regcomp failed: '%s'\n", message);
         }
         // make writes the command line's variable definitions after " -- "; a -j inside one of
         // their values is no job count.

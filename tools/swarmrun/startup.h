@@ -1,20 +1,22 @@
 // Start-up of swarmrun: the command line, the output mode, the ROM image and the
-// runner count. Everything here runs before any runner exists.
+// runner count. Everything here runs before any runner exists, and every failure ends the run
+// early with its message, before it has started.
 #pragma once
 
 #include <cstdint>
 
+#include "rom.h"
 #include "settings.h"
 
-// Exits with the usage line and status 2 unless the executor, objcopy and ROM are given.
+// Ends the run with the usage line unless the executor, objcopy and ROM are given.
 void check_usage(int argc, char **argv);
 
 // The settings from the command line and the environment, in this order: the output mode (and
-// with it the buffering of standard output), NO_COLOR, the ROM and its symbols, the runner count
-// from MAKEFLAGS, the shard, SWARMRUN_JUNIT.
-Settings read_settings(char **argv);
+// with it the buffering of standard output), NO_COLOR, the ROM, loaded into rom with its
+// symbols, the runner count from MAKEFLAGS, the shard, SWARMRUN_JUNIT.
+Settings read_settings(char **argv, LoadedRom &rom);
 
-// Exits with status 2 and "swarmrun: SWARMRUN_JUNIT 'PATH' is the ROM" when junit_path names the
+// Ends the run with "swarmrun: SWARMRUN_JUNIT 'PATH' is the ROM" when junit_path names the
 // ROM's file, under any name or link: the report would replace the ROM, and make would take the
 // report for an up-to-date ROM.
 void refuse_report_at_rom(const char *junit_path, const RomImage &rom);

@@ -1,7 +1,12 @@
 #include "summary.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+
+#include "fatal.h"
+#include "no_color.h"
+#include "runner_ending.h"
 
 static void merge(MergedList &merged, int32_t tally, const TestList &list)
 {
@@ -71,4 +76,45 @@ void fprint_summary(FILE *out, const Totals &totals, const SymbolTable &table)
         fprintf(out, "- Tests \e[34mTOTAL\e[0m:           %d\n", totals.total);
     }
     fputc('\n', out);
+}
+
+void Summary::run_started()
+{
+    // Large records, one per runner: only a run's runners get them.
+    tallies_.reset(static_cast<RunnerTallies *>(calloc(settings_.nrunners, sizeof(RunnerTallies))));
+    if (!tallies_ && settings_.nrunners > 0)
+        die("calloc runners failed");
+}
+
+void Summary::test_result(const TestResult &result)
+{
+    count_result(tallies_[result.runner], result.code, result.test_name, result.last_position);
+}
+
+void Summary::runner_ended(const RunnerState &state, int, Slice)
+{
+    if (in_test(state.test_name))
+        count_unfinished(tallies_[state.runner], state.test_name, state.last_position);
+}
+
+void Summary::run_finished()
+{
+    Totals totals = {};
+    for (uint32_t i = 0; i < settings_.nrunners; i++)
+        add_to_totals(totals, tallies_[i]);
+    if (!settings_.no_color) {
+        fprint_summary(stdout, totals, symbols_);
+        return;
+    }
+    // Composed in memory first, so that its colours can be taken out.
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *memory = open_memstream(&text, &size);
+    if (!memory)
+        die("open_memstream summary failed");
+    fprint_summary(memory, totals, symbols_);
+    if (fclose(memory) != 0)
+        die("close summary failed");
+    fwrite(text, 1, remove_sgr(text, size), stdout);
+    free(text);
 }

@@ -1,10 +1,13 @@
 // The summary of a whole run: the runners' tallies added up, the failures listed, and the
-// coloured count lines.
+// coloured count lines; and the consumer of the run's events that counts and prints it.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
+#include "buffers.h"
+#include "events.h"
+#include "settings.h"
 #include "symbols.h"
 #include "tallies.h"
 
@@ -34,3 +37,23 @@ void add_to_totals(Totals &totals, const RunnerTallies &runner);
 // runner died in too), or the lists and count lines; then an empty line. The listed positions have
 // their addresses named from table.
 void fprint_summary(FILE *out, const Totals &totals, const SymbolTable &table);
+
+// The summary as a consumer of the run's events: each runner's results are counted as they
+// arrive, the test a runner died in as failed, and once the run is complete the tallies are
+// added up in runner index order and printed on standard output, without colour under NO_COLOR.
+// A test that reported no position of its own is listed under its runner's last one.
+class Summary final : public RunListener {
+public:
+    Summary(const Settings &settings, const SymbolTable &symbols) : settings_(settings), symbols_(symbols) {}
+
+    // The runners' tallies start from zero.
+    void run_started() override;
+    void test_result(const TestResult &result) override;
+    void runner_ended(const RunnerState &state, int wait_status, Slice last_line) override;
+    void run_finished() override;
+
+private:
+    const Settings &settings_;
+    const SymbolTable &symbols_;
+    MallocBlock<RunnerTallies> tallies_;  // one per runner
+};

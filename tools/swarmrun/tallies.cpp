@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "runner_ending.h"
-
 static void list_test(TestList &list, int32_t *tally, const char *test_name, const char *filename_line)
 {
     if (*tally < max_listed_tests) {
@@ -13,16 +11,10 @@ static void list_test(TestList &list, int32_t *tally, const char *test_name, con
     ++*tally;
 }
 
-void Tallies::test_located(uint32_t runner, const char *position)
+void count_result(RunnerTallies &tallies, char code, const char *test_name, const char *filename_line)
 {
-    strcpy(runners[runner].filename_line, position);
-}
-
-void Tallies::test_result(const TestResult &result)
-{
-    RunnerTallies &tallies = runners[result.runner];
     ++tallies.total;
-    switch (result.code) {
+    switch (code) {
     case 'P':
         ++tallies.passed;
         break;
@@ -33,24 +25,20 @@ void Tallies::test_result(const TestResult &result)
         ++tallies.to_do;
         break;
     case 'U':
-        list_test(tallies.known_failing_passing_tests, &tallies.known_failing_passing, result.test_name,
-                  tallies.filename_line);
+        list_test(tallies.known_failing_passing_tests, &tallies.known_failing_passing, test_name,
+                  filename_line);
         break;
     case 'A':
-        list_test(tallies.assumptions_failed_tests, &tallies.assumptions_failed, result.test_name,
-                  tallies.filename_line);
+        list_test(tallies.assumptions_failed_tests, &tallies.assumptions_failed, test_name, filename_line);
         break;
     case 'F':
-        list_test(tallies.failed_tests, &tallies.failed, result.test_name, tallies.filename_line);
+        list_test(tallies.failed_tests, &tallies.failed, test_name, filename_line);
         break;
     }
 }
 
-void Tallies::runner_ended(const RunnerState &state, int, Slice)
+void count_unfinished(RunnerTallies &tallies, const char *test_name, const char *filename_line)
 {
-    if (!in_test(state.test_name))
-        return;
-    RunnerTallies &tallies = runners[state.runner];
     ++tallies.total;
-    list_test(tallies.failed_tests, &tallies.failed, state.test_name, tallies.filename_line);
+    list_test(tallies.failed_tests, &tallies.failed, test_name, filename_line);
 }

@@ -1,4 +1,4 @@
-// The tallies of each runner's results and the first failures of each kind, for the summary.
+// The tallies of one runner's results and the first failures of each kind, for the summary.
 #pragma once
 
 #include <cstdint>
@@ -27,19 +27,11 @@ struct RunnerTallies {
     TestList failed_tests;
     TestList known_failing_passing_tests;
     TestList assumptions_failed_tests;
-
-    // The runner's last reported position, empty at first: a test that reported none is listed
-    // under it.
-    char filename_line[name_capacity];
 };
 
-// Counts every result into its runner's tallies and lists the failures. The test a runner died
-// in counts as failed: every test that started is counted.
-class Tallies final : public RunListener {
-public:
-    RunnerTallies *runners = nullptr;  // one per runner, zero-filled
+// Counts a result with code (P F K T A U), and lists the failures of its kind under
+// filename_line.
+void count_result(RunnerTallies &tallies, char code, const char *test_name, const char *filename_line);
 
-    void test_located(uint32_t runner, const char *position) override;
-    void test_result(const TestResult &result) override;
-    void runner_ended(const RunnerState &state, int wait_status, Slice last_line) override;
-};
+// Counts the test a runner died in as failed, and lists it: every test that started is counted.
+void count_unfinished(RunnerTallies &tallies, const char *test_name, const char *filename_line);

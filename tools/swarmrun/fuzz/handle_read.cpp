@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes as a runner's pipe stream, read by the test output protocol's
 // parser in reads of at most its buffer's free space, as the poll loop reads. The parser's
-// events go to the console and the tallies, and to a listener that checks each one against what
-// was fed.
+// events go, through the stage that makes results ready, to the console and the summary, and to
+// a listener that checks each one against what was fed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +11,8 @@
 
 #include "console.h"
 #include "protocol.h"
-#include "tallies.h"
+#include "ready_results.h"
+#include "summary.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ bool ends_line(Slice slice)
 
 // Every slice lies inside the parser's buffers as they stand during the event, every complete
 // line that was fed is reported once, and a result or the runner's end hands over exactly the
-// output held back since the last result.
+// output held back since the last result: a result as it is shown, which without symbols or
+// NO_COLOR is the output as it came.
 class Checker final : public RunListener {
 public:
     explicit Checker(const Parser &parser) : parser_(parser) {}
@@ -80,14 +82,15 @@ public:
     }
     void test_result(const TestResult &result) override
     {
-        check(in_input(result.payload) && is_held(result.held) && ends_line(result.payload));
+        check(in_input(result.payload) && is_held_text(result.held) && ends_line(result.payload));
         check(!memchr(result.payload.data, '\n', result.payload.size - 1));
         held_.clear();
         lines_++;
     }
     void runner_ended(const RunnerState &state, int, Slice last_line) override
     {
-        check(is_held(state.held));
+        check(state.held.data == parser_.held && state.held.size == parser_.held_size &&
+              is_held_text(state.held));
         last_line_.assign(last_line.data, last_line.size);
     }
 
@@ -100,10 +103,9 @@ private:
         return slice.data >= parser_.input && slice.size <= parser_.input_size &&
                size_t(slice.data - parser_.input) <= parser_.input_size - slice.size;
     }
-    bool is_held(Slice held) const
+    bool is_held_text(Slice held) const
     {
-        return held.data == parser_.held && held.size == parser_.held_size &&
-               held_.compare(0, std::string::npos, held.data, held.size) == 0;
+        return held_.compare(0, std::string::npos, held.data, held.size) == 0;
     }
 
     const Parser &parser_;
@@ -131,24 +133,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         one_runner.runners_digits = 2;
         return one_runner;
     }();
+    static const SymbolTable no_symbols = {};
     static Console console(settings);
-    static RunnerTallies runner_tallies = {};
-    static Tallies tallies;
-    tallies.runners = &runner_tallies;
-    // Each stream starts from zero; the lists are only ever written, and clearing them would
-    // take most of the time.
-    runner_tallies.passed = runner_tallies.known_failing = runner_tallies.known_failing_passing = 0;
-    runner_tallies.to_do = runner_tallies.assumptions_failed = runner_tallies.failed = 0;
-    runner_tallies.total = 0;
+    static Summary summary(settings, no_symbols);
+    // Each stream starts from zero.
+    summary.run_started();
 
     // Small buffers, so that short inputs already make them grow.
     Parser parser;
     init_parser(parser, 0, false, 16);
     Checker checker(parser);
-    Subscribers listeners;
+    ReadyResults listeners(no_symbols, false);
     listeners.subscribe(checker);
     listeners.subscribe(console);
-    listeners.subscribe(tallies);
+    listeners.subscribe(summary);
     for (size_t fed = 0; fed < size;) {
         size_t chunk = parser.input_capacity - parser.input_size;
         if (chunk > size - fed)
@@ -167,7 +165,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(checker.lines_ == size_t(std::count(stream, stream + size, '\n')));
     check(tail == 0 ? checker.last_line_.empty()
                     : checker.last_line_ == std::string(stream + size - tail, tail) + "\n");
-    check(runner_tallies.total <= int32_t(checker.lines_));
     free_parser(parser);
     return 0;
 }
