@@ -1,5 +1,5 @@
 // The executor's --help and --version, alone on the command line; every other command line,
-// these words among others included, is read as it always was.
+// these words among others included, goes to the option parser, which knows neither.
 #include <gtest/gtest.h>
 
 #include "testsupport/command_line.h"
@@ -17,7 +17,7 @@ TEST(ExecutorHelpAndVersion, AnswerOnStandardOutput)
     expect_version(bin, "romtest-executor");
 }
 
-TEST(ExecutorHelpAndVersion, OtherCommandLinesAnswerAsBefore)
+TEST(ExecutorHelpAndVersion, OtherCommandLinesGoToTheOptionParser)
 {
     expect_answers(bin,
                    {

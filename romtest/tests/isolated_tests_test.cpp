@@ -2,7 +2,7 @@
 // the executor reports it through the ROM's line protocol as a failure that says why, in
 // place of any result it gave, and starts the ROM again at the next test. Run directly,
 // and under swarmrun on one runner or several, in shards, with a JUnit report: every test
-// of the ROM is counted once. A ROM without the kit's runner is stopped as before.
+// of the ROM is counted once. A ROM without the kit's runner is stopped at the crash.
 
 #include "expected_output.h"
 #include "swarm.h"
@@ -162,8 +162,9 @@ TEST(IsolatingExecutor, AKnownFailingCrashCountsAsKnownFailing)
     }
 }
 
-// Its lines go out as they come, and the crash stops it as it always did.
-TEST(IsolatingExecutor, StopsARomWithoutTheKitsRunnerAsBefore)
+// Without the kit's runner nothing is isolated: the ROM's lines go out as they come, and the
+// crash stops it with one line on standard error and status 2.
+TEST(IsolatingExecutor, StopsARomWithoutTheKitsRunnerAtTheCrash)
 {
     const std::string rom = ROM_DIR "/hand_written_results.elf";
     Outcome run = run_executor({"-l15", "-Rr0", rom});

@@ -1,7 +1,7 @@
 // The game's pipeline end to end: examples/trainers.party through the built rostergen into
 // the fragment, the trainer table around it built for the ARM target with its tests, and
 // swarmrun running that ROM on the real executor. A change to rostergen's output that the
-// C side no longer accepts fails the build; one that alters the table's facts, or the
+// C side does not accept fails the build; one that alters the table's facts, or the
 // party source's, fails here.
 
 #include "swarm.h"

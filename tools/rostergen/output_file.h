@@ -19,8 +19,8 @@ struct OutputFile {
 // umask, as a file created by open). Standard output, anything that is not a regular file
 // (a device, a pipe) and an output in a folder where no file can be created are written
 // in place, as is an output whose links go round in a loop. Returns false, with errno
-// set, when the output cannot be opened: as before, also an existing output that cannot
-// be written.
+// set, when the output cannot be opened, an existing output that cannot be written
+// included.
 bool open_output(const char *path, OutputFile *out);
 
 // Closes the output after the fragment was written, with errno as the writes left it:

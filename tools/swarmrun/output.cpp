@@ -80,8 +80,8 @@ int own_descriptor(int fd)
 {
     char path[32];
     snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-    // A pipe whose reader has gone, or a socket, cannot be opened anew: its writes fail at once, or
-    // block as ever.
+    // A pipe whose reader has gone, or a socket, cannot be opened anew: the shared descriptor is
+    // written then, its writes failing at once or blocking as its own mode has it.
     int own = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     return own >= 0 ? own : fd;
 }

@@ -1,5 +1,5 @@
 // --help and --version, alone on the command line; every other command line, these words
-// among others included, is read as it always was.
+// among others included, goes to the option parser, which knows neither.
 #include <gtest/gtest.h>
 
 #include "testsupport/command_line.h"
@@ -17,7 +17,7 @@ TEST(HelpAndVersion, AnswerOnStandardOutput)
     expect_version(bin, "rostergen");
 }
 
-TEST(HelpAndVersion, OtherCommandLinesAnswerAsBefore)
+TEST(HelpAndVersion, OtherCommandLinesGoToTheOptionParser)
 {
     expect_answers(bin, {
                             {{"--help", "extra"}, "", bad_dash, 1},

@@ -61,8 +61,8 @@ TEST_F(RostergenLineEnds, WindowsLineEndsAndAByteOrderMarkReadAsTheSameSource)
     }
 }
 
-// A carriage return that does not stand right before a newline is read as it always was:
-// a byte of the line, shown in the excerpt and written into the fragment as it is.
+// A carriage return that does not stand right before a newline is a byte of the line like
+// any other, shown in the excerpt and written into the fragment as it is.
 TEST_F(RostergenLineEnds, ACarriageReturnElsewhereIsAnOrdinaryByte)
 {
     const std::string trainer = "=== TRAINER_A ===\nName: A\nPic: B\n\nAlpha\n";

@@ -289,9 +289,10 @@ TEST_F(RostergenReplace, APipeIsWrittenInPlace)
 
 // Where permissions decide, the run is made as a user who owns nothing here (root would
 // pass every check). A folder where no file can be created fails an output that does not
-// exist with the message of old, and writes an existing, writable output in place; an
-// existing output that cannot be written is refused as before and keeps its bytes.
-TEST_F(RostergenReplace, PermissionsDecideAsBefore)
+// exist with "could not open ... for writing", and has an existing, writable output written
+// in place; an existing output that cannot be written is refused with the same message and
+// keeps its bytes.
+TEST_F(RostergenReplace, UnwritableFoldersWriteInPlaceAndUnwritableOutputsAreRefused)
 {
     std::vector<std::string> as_nobody;
     if (geteuid() == 0) {

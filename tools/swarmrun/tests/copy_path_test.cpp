@@ -1,6 +1,6 @@
 // What may already stand at a runner's ROM copy path: a copy left by an earlier run whose
 // runner had the same process id is replaced; a symlink, a directory or another user's file is
-// never written through, never removed, and fails that runner as it always did.
+// never written through, never removed, and fails that runner: it is not the run's to replace.
 //
 // swarmrun runs as process 1 of a pid namespace of its own, so that its single runner gets
 // process id 2 and the copy path /tmp/swarmrun-00002; in its mount namespace a folder of the

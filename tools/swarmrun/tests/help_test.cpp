@@ -1,5 +1,5 @@
 // --help and --version, alone on the command line; every other command line, these words
-// among others included, is read as it always was.
+// among others included, is read as a run's arguments.
 #include <gtest/gtest.h>
 
 #include "testsupport/command_line.h"
@@ -18,7 +18,7 @@ TEST(HelpAndVersion, AnswerOnStandardOutput)
     expect_version(bin, "swarmrun");
 }
 
-TEST(HelpAndVersion, OtherCommandLinesAnswerAsBefore)
+TEST(HelpAndVersion, OtherCommandLinesAreReadAsARunsArguments)
 {
     expect_answers(
         bin,

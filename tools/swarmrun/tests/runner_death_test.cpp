@@ -9,8 +9,8 @@ namespace {
 
 using harness::run_plan;
 
-// The ROM on one runner: the second of three tests takes the executor with it, after
-// the line an executor that stops a crashed ROM writes.
+// Three tests on one runner: the second takes the executor with it, after the line an
+// executor that stops a crashed ROM writes, and the third never runs.
 std::string crashing_plan(const std::string &death)
 {
     return "@test\n"

@@ -1,5 +1,5 @@
 // --help and --version, alone on the command line; every other command line, these words
-// among others included, is read as it always was.
+// among others included, is read as a patch's arguments.
 #include <gtest/gtest.h>
 
 #include "testsupport/command_line.h"
@@ -15,7 +15,7 @@ TEST(HelpAndVersion, AnswerOnStandardOutput)
     expect_version(bin, "symset");
 }
 
-TEST(HelpAndVersion, OtherCommandLinesAnswerAsBefore)
+TEST(HelpAndVersion, OtherCommandLinesAreReadAsAPatchsArguments)
 {
     expect_answers(bin, {
                             {{"--help", "x"}, "", usage, 2},
