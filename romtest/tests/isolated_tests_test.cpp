@@ -210,7 +210,7 @@ TEST(IsolatedRun, ACrashingTestFailsAloneWithWhatItPrinted)
          'F',
          {"FAIL: undefined instruction", "about to crash",
           "undefined Thumb instruction 0xde00 at <undefined_thumb>"}},
-        {"c_never_runs", 18, 'P', {"PASS"}},
+        {"c_passes", 18, 'P', {"PASS"}},
     };
     Outcome run = run_swarm(ROM_DIR "/crashing_test.elf", 1);
     expect_run(run, outcomes(tests), 1,

@@ -22,7 +22,7 @@ const std::string source = "romtest/tests/fixtures/crashing_test.c";
 
 class CrashWithoutIsolation : public testing::TestWithParam<int> {};
 
-// On one runner the crash takes c_never_runs with it; on two, c_never_runs is runner 0's.
+// On one runner the crash takes c_passes with it; on two, c_passes is runner 0's.
 TEST_P(CrashWithoutIsolation, TheCrashedTestIsCountedAndTheRunnersLaterTestsNamed)
 {
     int runners = GetParam();
@@ -40,8 +40,8 @@ TEST_P(CrashWithoutIsolation, TheCrashedTestIsCountedAndTheRunnersLaterTestsName
         {"b_crashes", source + ":12", 'F'},
     };
     if (runners > 1) {
-        tests.push_back({"c_never_runs", "PASS\n"});
-        counted.push_back({"c_never_runs", source + ":18", 'P'});
+        tests.push_back({"c_passes", "PASS\n"});
+        counted.push_back({"c_passes", source + ":18", 'P'});
     }
     size_t summary_start = run.out.find("\n\n") + 1;
     ASSERT_NE(summary_start, 0u) << run.out;
