@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 
 #include "buffers.h"
@@ -17,7 +16,7 @@ namespace {
 // Which of a runner's pipes an entry of the poll list watches.
 enum class Stream : uint8_t { output, errors };
 
-// Whose an entry of the poll list is: the same index in both lists.
+// Whose pipe an entry of the poll list watches; it stands at the entry's index beside the list.
 struct PolledPipe {
     Runner *runner;
     uint32_t index;  // the runner's, as events name it
