@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes as a runner's pipe stream, read by the test output protocol's
 // parser in reads of at most its buffer's free space, as the poll loop reads. The parser's
-// events go, through the stage that makes results ready, to the console and the summary, and to
-// a listener that checks each one against what was fed.
+// events go, through the stage that makes results ready, to the console, to tallies counted as
+// the summary counts them, and to a listener that checks each one against what was fed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "console.h"
 #include "protocol.h"
 #include "ready_results.h"
-#include "summary.h"
+#include "tallies.h"
 
 namespace {
 
@@ -57,6 +57,14 @@ bool ends_line(Slice slice)
 class Checker final : public RunListener {
 public:
     explicit Checker(const Parser &parser) : parser_(parser) {}
+
+    // A new stream starts.
+    void reset()
+    {
+        lines_ = 0;
+        last_line_.clear();
+        held_.clear();
+    }
 
     void plain_output(uint32_t runner, Slice lines) override
     {
@@ -112,6 +120,17 @@ private:
     std::string held_;  // the held lines reported since the last result
 };
 
+// Counts every result into one runner's tallies, as the summary does.
+class Counter final : public RunListener {
+public:
+    void test_result(const TestResult &result) override
+    {
+        count_result(tallies, result.code, result.test_name, result.last_position);
+    }
+
+    RunnerTallies tallies = {};
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -135,18 +154,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     static const SymbolTable no_symbols = {};
     static Console console(settings);
-    static Summary summary(settings, no_symbols);
-    // Each stream starts from zero.
-    summary.run_started();
-
+    static Parser parser;
+    static Checker checker(parser);
+    static Counter counter;
+    static ReadyResults listeners(no_symbols, false);
+    [[maybe_unused]] static const bool subscribed = [] {
+        listeners.subscribe(checker);
+        listeners.subscribe(console);
+        listeners.subscribe(counter);
+        return true;
+    }();
+    // Each stream starts from zero; the lists are only ever written, and clearing them would
+    // take most of the time.
+    RunnerTallies &tallies = counter.tallies;
+    tallies.passed = tallies.known_failing = tallies.known_failing_passing = tallies.to_do = 0;
+    tallies.assumptions_failed = tallies.failed = tallies.total = 0;
+    checker.reset();
     // Small buffers, so that short inputs already make them grow.
-    Parser parser;
     init_parser(parser, 0, false, 16);
-    Checker checker(parser);
-    ReadyResults listeners(no_symbols, false);
-    listeners.subscribe(checker);
-    listeners.subscribe(console);
-    listeners.subscribe(summary);
+
     for (size_t fed = 0; fed < size;) {
         size_t chunk = parser.input_capacity - parser.input_size;
         if (chunk > size - fed)
@@ -165,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(checker.lines_ == size_t(std::count(stream, stream + size, '\n')));
     check(tail == 0 ? checker.last_line_.empty()
                     : checker.last_line_ == std::string(stream + size - tail, tail) + "\n");
+    check(tallies.total <= int32_t(checker.lines_));
     free_parser(parser);
     return 0;
 }
