@@ -88,8 +88,12 @@ protected:
             if (line.starts_with("case '"))
                 cases.insert(line.substr(6, line.find('\'', 6) - 6));
         }
-        EXPECT_EQ(shards, (std::vector<std::string>{" runners=4 shard=1/3", " runners=4 shard=2/3",
-                                                    " runners=4 shard=3/3"}));
+        // Every shard ran the ROM that the game built, with all its tests.
+        const std::string identity =
+            " rom.sha256=" + sha256sum(game / "build/test.elf") + " tests= swarmrun.tests=";
+        EXPECT_EQ(shards, (std::vector<std::string>{" runners=4 shard=1/3" + identity,
+                                                    " runners=4 shard=2/3" + identity,
+                                                    " runners=4 shard=3/3" + identity}));
         EXPECT_EQ(cases, names(battle_tests, party_tests));
     }
 };

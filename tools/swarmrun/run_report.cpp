@@ -8,8 +8,29 @@
 
 #include "no_color.h"
 #include "runner_ending.h"
+#include "sha256.h"
 #include "symbols.h"
 #include "whole_file.h"
+
+namespace {
+
+const char *variable_or_empty(const char *name)
+{
+    const char *value = getenv(name);
+    return value ? value : "";
+}
+
+// The hash is taken only for a report: a run without one does no work for it.
+RunIdentity identify_run(const RomImage &rom)
+{
+    RunIdentity identity = {};
+    sha256_hex(rom.data, rom.size, identity.rom_sha256);
+    identity.tests = variable_or_empty("TESTS");
+    identity.run_tests = variable_or_empty("SWARMRUN_TESTS");
+    return identity;
+}
+
+}  // namespace
 
 RunReport::RunReport(const Settings &settings) : settings_(settings) {}
 
@@ -24,7 +45,8 @@ bool RunReport::start()
     if (!settings_.junit_path || settings_.junit_path[0] == '\0')
         return false;
     int64_t now = monotonic_nanoseconds();
-    begin_report(report_, settings_.rom, settings_.nrunners, settings_.shard, time(nullptr), now);
+    begin_report(report_, settings_.rom, settings_.nrunners, settings_.shard,
+                 identify_run(settings_.rom_image), time(nullptr), now);
     std::fill(std::begin(test_started_), std::end(test_started_), now);
     return true;
 }

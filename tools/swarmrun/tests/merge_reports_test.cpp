@@ -77,7 +77,8 @@ TEST_F(MergeReports, ShardsOfOneRunMergeInShardOrder)
     std::vector<std::string> expected = {"tests=8 failures=0 errors=0 skipped=0"};
     for (int k : {1, 2, 3}) {
         expected.push_back("suite '" + harness::rom + "' tests=" + (k < 2 ? "4" : "2") +
-                           " failures=0 errors=0 skipped=0 runners=2 shard=" + std::to_string(k) + "/3");
+                           " failures=0 errors=0 skipped=0 runners=2 shard=" + std::to_string(k) + "/3" +
+                           harness::rom_identity());
         std::vector<int> tests = {2 * (k - 1), 2 * k - 1};
         if (k == 1)
             tests = {0, 1, 6, 7};
