@@ -67,11 +67,39 @@ protected:
         return run_program({.argv = arguments, .cwd = game, .env = {asan_options_for_stdbuf()}});
     }
 
-    Outcome run_ci(const std::string &file) const
+    // The CI file's jobs, or only the one named.
+    Outcome run_ci(const std::string &file, const std::string &job = "") const
     {
-        std::vector<std::string> argv = {"/usr/bin/timeout", "240", CI_JOBS, file};
+        std::vector<std::string> argv = {"/usr/bin/timeout", "240", CI_JOBS};
+        if (!job.empty())
+            argv.insert(argv.end(), {"--job", job});
+        argv.push_back(file);
         argv.insert(argv.end(), packages.begin(), packages.end());
         return run_program({.argv = argv, .cwd = game, .env = {asan_options_for_stdbuf()}});
+    }
+
+    // After the CI file's jobs: shard 2 again, with make's arguments, in place of the one that ran.
+    void run_shard_two_again(const std::vector<std::string> &arguments) const
+    {
+        std::vector<std::string> argv = {"/usr/bin/timeout", "240", "make", "-s", "-j4", "check"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        Outcome shard = run_program({.argv = argv,
+                                     .cwd = game,
+                                     .env = {asan_options_for_stdbuf(), "SWARMRUN_SHARD=2/3",
+                                             "SWARMRUN_JUNIT=report-2.xml", "NO_COLOR=1"}});
+        ASSERT_EQ(shard.status, 0) << shard.out << shard.err;
+    }
+
+    // The CI file's merge refuses the shards with the line, among others, and the merged report
+    // stays as it was.
+    void expect_merge_refused(const std::string &file, const std::string &refusal) const
+    {
+        const std::string merged = read_file(game / "report.xml");
+        Outcome refused = run_ci(file, "report");
+        EXPECT_EQ(refused.status, 1) << refused.out;
+        EXPECT_NE(refused.err.find("merge-reports: " + refusal + "\n"), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.err.ends_with("merge-reports: nothing written to report.xml\n")) << refused.err;
+        EXPECT_EQ(read_file(game / "report.xml"), merged);
     }
 
     // The merged report: the counts, each shard's suite in order, and the names of its cases.
@@ -155,7 +183,7 @@ TEST_F(ExampleGame, ItsToolsCarryTheToolsVersion)
     }
 }
 
-TEST_F(ExampleGame, GithubWorkflowRunsItsShardsAndMergesThem)
+TEST_F(ExampleGame, GithubWorkflowRunsItsShardsAndMergesOnlyOneRun)
 {
     Outcome ci = run_ci(".github/workflows/test.yml");
     ASSERT_EQ(ci.status, 0) << ci.out << ci.err;
@@ -165,9 +193,21 @@ TEST_F(ExampleGame, GithubWorkflowRunsItsShardsAndMergesThem)
           "skipped: actions/download-artifact@v4\n"})
         EXPECT_NE(ci.out.find(job), std::string::npos) << job << ci.out;
     expect_merged_report(ci.out);
+
+    // A shard of another build of the ROM: its tests the same, each a line further down.
+    const std::string built = sha256sum(game / "build/test.elf");
+    write_file(game / "test/battle_test.c", "\n" + read_file(game / "test/battle_test.c"));
+    run_shard_two_again({});
+    const std::string rebuilt = sha256sum(game / "build/test.elf");
+    ASSERT_NE(rebuilt, built);
+    const std::string ran_alike = built + " in report-1.xml, report-3.xml",
+                      ran_apart = rebuilt + " in report-2.xml";
+    expect_merge_refused(".github/workflows/test.yml",
+                         "shards disagree on the ROM: " +
+                             (built < rebuilt ? ran_alike + "; " + ran_apart : ran_apart + "; " + ran_alike));
 }
 
-TEST_F(ExampleGame, GitlabPipelineRunsItsShardsAndMergesThem)
+TEST_F(ExampleGame, GitlabPipelineRunsItsShardsAndMergesOnlyOneRun)
 {
     Outcome ci = run_ci(".gitlab-ci.yml");
     ASSERT_EQ(ci.status, 0) << ci.out << ci.err;
@@ -175,6 +215,14 @@ TEST_F(ExampleGame, GitlabPipelineRunsItsShardsAndMergesThem)
                             "== job test 3/3\n", "== job report\n"})
         EXPECT_NE(ci.out.find(job), std::string::npos) << job << ci.out;
     expect_merged_report(ci.out);
+
+    // A shard built with TESTS=party, a ROM of its own.
+    const std::string built = sha256sum(game / "build/test.elf");
+    run_shard_two_again({"TESTS=party"});
+    EXPECT_NE(sha256sum(game / "build/test.elf"), built);
+    expect_merge_refused(
+        ".gitlab-ci.yml",
+        "shards disagree on TESTS: none in report-1.xml, report-3.xml; 'party' in report-2.xml");
 }
 
 // The reader of the CI files refuses, before any job runs, what the runs above would not prove.
