@@ -485,7 +485,7 @@ TEST_F(AddTools, RefusesTargetsInItsOwnTree)
         int status;
     } cases[] = {
         {tools, "add-tools: '" + tools.string() + "' is the build tools' own tree; name a game's\n", 1},
-        // The issue of a game whose tools/ is the tools' own folder: their tests were deleted.
+        // A game whose tools/ links to the tools' own: a copy there would cost them their tests.
         {game / "linked",
          "add-tools: '" + (game / "linked/tools/rostergen").string() +
              "' leads into the build tools' own tree (" + (tools / "tools/rostergen").string() +
