@@ -18,3 +18,10 @@ std::vector<std::string> report_lines(const std::string &path)
     EXPECT_EQ(read.status, 0) << path << ": " << read.err;
     return lines_of(read.out);
 }
+
+std::string sha256sum(const std::string &path)
+{
+    Outcome sum = run_program({.argv = {"/usr/bin/sha256sum", path}});
+    EXPECT_EQ(sum.status, 0) << path << ": " << sum.err;
+    return sum.out.substr(0, sum.out.find(' '));
+}

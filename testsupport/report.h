@@ -12,3 +12,7 @@ Outcome read_report(const std::string &path, bool times = false);
 
 // The lines of read_report's output; a report it cannot read fails the test.
 std::vector<std::string> report_lines(const std::string &path);
+
+// The file's SHA-256 as sha256sum prints it, in lower-case hexadecimal: what a report of a run
+// of that ROM holds as rom.sha256.
+std::string sha256sum(const std::string &path);

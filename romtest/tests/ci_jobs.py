@@ -2,9 +2,9 @@
 """Runs the jobs of a CI file here, in order, in the current folder, as the CI service would on
 a fresh checkout of it: a GitHub Actions workflow or a GitLab CI file.
 
-    ci_jobs.py CI_FILE PACKAGE...
+    ci_jobs.py [--job NAME] CI_FILE PACKAGE...
 
-Each job runs once per matrix entry (GitHub) or per parallel instance (GitLab, with
+With --job, only the job NAME runs, as when CI runs it again alone. Each job runs once per matrix entry (GitHub) or per parallel instance (GitLab, with
 CI_NODE_INDEX and CI_NODE_TOTAL), with the variables the file sets; its run steps or script
 lines run with bash -e. What cannot run here is named and skipped: actions (checkout, upload
 and download of artifacts, which the jobs' shared folder stands in for), the image, artifacts.
@@ -116,12 +116,14 @@ GITHUB_JOB_KEYS = {"runs-on", "strategy", "env", "steps", "needs", "if", "name"}
 GITHUB_STEP_KEYS = {"uses", "with", "run", "env", "if", "name"}
 
 
-def run_github(workflow):
+def run_github(workflow, only):
     for name, job in workflow["jobs"].items():
         unknown = set(job) - GITHUB_JOB_KEYS | {key for step in job["steps"] for key in step} - GITHUB_STEP_KEYS
         if unknown:
             raise Unsupported(f"job '{name}': {', '.join(sorted(unknown))}")
     for name in github_jobs(workflow):
+        if only not in (None, name):
+            continue
         job = workflow["jobs"][name]
         strategy = job.get("strategy", {})
         matrix = strategy.get("matrix", {})
@@ -162,7 +164,7 @@ def gitlab_step_lines(pipeline):
     return [[line] for job in gitlab_jobs(pipeline).values() for line in job.get("before_script", []) + job["script"]]
 
 
-def run_gitlab(pipeline):
+def run_gitlab(pipeline, only):
     if "image" in pipeline:
         log(f"skipped: image {pipeline['image']} (the jobs run on this machine)")
     stages = pipeline.get("stages", ["build", "test", "deploy"])
@@ -172,6 +174,8 @@ def run_gitlab(pipeline):
         if unknown:
             raise Unsupported(f"job '{name}': {', '.join(sorted(unknown))}")
     for name in sorted(jobs, key=lambda name: stages.index(jobs[name].get("stage", "test"))):
+        if only not in (None, name):
+            continue
         job = jobs[name]
         count = job.get("parallel", 1)
         for index in range(1, count + 1):
@@ -193,13 +197,17 @@ def run_gitlab(pipeline):
 
 
 def main():
-    path, needed = sys.argv[1], sys.argv[2:]
+    arguments = sys.argv[1:]
+    only = None
+    if arguments[:1] == ["--job"]:
+        only, arguments = arguments[1], arguments[2:]
+    path, needed = arguments[0], arguments[1:]
     with open(path) as file:
         document = yaml.safe_load(file)
     github = "jobs" in document
     try:
         check_install_steps(needed, github_step_lines(document) if github else gitlab_step_lines(document))
-        status = run_github(document) if github else run_gitlab(document)
+        status = run_github(document, only) if github else run_gitlab(document, only)
     except Unsupported as problem:
         print(f"ci_jobs.py: {path}: cannot run here: {problem}", file=sys.stderr)
         sys.exit(3)

@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,11 +67,39 @@ protected:
         return run_program({.argv = arguments, .cwd = game, .env = {asan_options_for_stdbuf()}});
     }
 
-    Outcome run_ci(const std::string &file) const
+    // The CI file's jobs, or only the one named.
+    Outcome run_ci(const std::string &file, const std::string &job = "") const
     {
-        std::vector<std::string> argv = {"/usr/bin/timeout", "240", CI_JOBS, file};
+        std::vector<std::string> argv = {"/usr/bin/timeout", "240", CI_JOBS};
+        if (!job.empty())
+            argv.insert(argv.end(), {"--job", job});
+        argv.push_back(file);
         argv.insert(argv.end(), packages.begin(), packages.end());
         return run_program({.argv = argv, .cwd = game, .env = {asan_options_for_stdbuf()}});
+    }
+
+    // After the CI file's jobs: shard 2 again, with make's arguments, in place of the one that ran.
+    void run_shard_two_again(const std::vector<std::string> &arguments) const
+    {
+        std::vector<std::string> argv = {"/usr/bin/timeout", "240", "make", "-s", "-j4", "check"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        Outcome shard = run_program({.argv = argv,
+                                     .cwd = game,
+                                     .env = {asan_options_for_stdbuf(), "SWARMRUN_SHARD=2/3",
+                                             "SWARMRUN_JUNIT=report-2.xml", "NO_COLOR=1"}});
+        ASSERT_EQ(shard.status, 0) << shard.out << shard.err;
+    }
+
+    // The CI file's merge refuses the shards with the line, among others, and the merged report
+    // stays as it was.
+    void expect_merge_refused(const std::string &file, const std::string &refusal) const
+    {
+        const std::string merged = read_file(game / "report.xml");
+        Outcome refused = run_ci(file, "report");
+        EXPECT_EQ(refused.status, 1) << refused.out;
+        EXPECT_NE(refused.err.find("merge-reports: " + refusal + "\n"), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.err.ends_with("merge-reports: nothing written to report.xml\n")) << refused.err;
+        EXPECT_EQ(read_file(game / "report.xml"), merged);
     }
 
     // The merged report: the counts, each shard's suite in order, and the names of its cases.
@@ -88,8 +119,12 @@ protected:
             if (line.starts_with("case '"))
                 cases.insert(line.substr(6, line.find('\'', 6) - 6));
         }
-        EXPECT_EQ(shards, (std::vector<std::string>{" runners=4 shard=1/3", " runners=4 shard=2/3",
-                                                    " runners=4 shard=3/3"}));
+        // Every shard ran the ROM that the game built, with all its tests.
+        const std::string identity =
+            " rom.sha256=" + sha256sum(game / "build/test.elf") + " tests= swarmrun.tests=";
+        EXPECT_EQ(shards, (std::vector<std::string>{" runners=4 shard=1/3" + identity,
+                                                    " runners=4 shard=2/3" + identity,
+                                                    " runners=4 shard=3/3" + identity}));
         EXPECT_EQ(cases, names(battle_tests, party_tests));
     }
 };
@@ -148,7 +183,7 @@ TEST_F(ExampleGame, ItsToolsCarryTheToolsVersion)
     }
 }
 
-TEST_F(ExampleGame, GithubWorkflowRunsItsShardsAndMergesThem)
+TEST_F(ExampleGame, GithubWorkflowRunsItsShardsAndMergesOnlyOneRun)
 {
     Outcome ci = run_ci(".github/workflows/test.yml");
     ASSERT_EQ(ci.status, 0) << ci.out << ci.err;
@@ -158,9 +193,21 @@ TEST_F(ExampleGame, GithubWorkflowRunsItsShardsAndMergesThem)
           "skipped: actions/download-artifact@v4\n"})
         EXPECT_NE(ci.out.find(job), std::string::npos) << job << ci.out;
     expect_merged_report(ci.out);
+
+    // A shard of another build of the ROM: its tests the same, each a line further down.
+    const std::string built = sha256sum(game / "build/test.elf");
+    write_file(game / "test/battle_test.c", "\n" + read_file(game / "test/battle_test.c"));
+    run_shard_two_again({});
+    const std::string rebuilt = sha256sum(game / "build/test.elf");
+    ASSERT_NE(rebuilt, built);
+    const std::string ran_alike = built + " in report-1.xml, report-3.xml",
+                      ran_apart = rebuilt + " in report-2.xml";
+    expect_merge_refused(".github/workflows/test.yml",
+                         "shards disagree on the ROM: " +
+                             (built < rebuilt ? ran_alike + "; " + ran_apart : ran_apart + "; " + ran_alike));
 }
 
-TEST_F(ExampleGame, GitlabPipelineRunsItsShardsAndMergesThem)
+TEST_F(ExampleGame, GitlabPipelineRunsItsShardsAndMergesOnlyOneRun)
 {
     Outcome ci = run_ci(".gitlab-ci.yml");
     ASSERT_EQ(ci.status, 0) << ci.out << ci.err;
@@ -168,6 +215,14 @@ TEST_F(ExampleGame, GitlabPipelineRunsItsShardsAndMergesThem)
                             "== job test 3/3\n", "== job report\n"})
         EXPECT_NE(ci.out.find(job), std::string::npos) << job << ci.out;
     expect_merged_report(ci.out);
+
+    // A shard built with TESTS=party, a ROM of its own.
+    const std::string built = sha256sum(game / "build/test.elf");
+    run_shard_two_again({"TESTS=party"});
+    EXPECT_NE(sha256sum(game / "build/test.elf"), built);
+    expect_merge_refused(
+        ".gitlab-ci.yml",
+        "shards disagree on TESTS: none in report-1.xml, report-3.xml; 'party' in report-2.xml");
 }
 
 // The reader of the CI files refuses, before any job runs, what the runs above would not prove.
@@ -201,15 +256,65 @@ TEST_F(ExampleGame, CiReaderRefusesWhatItCannotStandFor)
     }
 }
 
-// What scripts/add-tools copies: each folder's files but its tests and build output, the tools'
-// version in each tool's folder, and a second run replaces the folders whole.
+// The folders that scripts/add-tools puts into a game: where in the game, where from in the
+// tools, and the program a build leaves in the folder.
+struct ToolFolder {
+    std::string copy, original, program;
+};
+const ToolFolder tool_folders[] = {
+    {"tools/rostergen", "tools/rostergen", "rostergen"},
+    {"tools/swarmrun", "tools/swarmrun", "swarmrun"},
+    {"tools/symset", "tools/symset", "symset"},
+    {"tools/romtest-executor", "romtest/executor", "romtest-executor"},
+    {"test/kit", "romtest/rom/kit", ""},
+};
+
+const std::string added_every_folder =
+    "add-tools: tools/rostergen/ from tools/rostergen/\n"
+    "add-tools: tools/swarmrun/ from tools/swarmrun/\n"
+    "add-tools: tools/symset/ from tools/symset/\n"
+    "add-tools: tools/romtest-executor/ from romtest/executor/\n"
+    "add-tools: test/kit/ from romtest/rom/kit/\n";
+
+// scripts/add-tools runs from a copy of the tools' tree, the folders it copies from and the
+// script: a tree the tests may change, and one whose loss would cost nothing.
 class AddTools : public testing::Test {
 protected:
     TempDir temp;
+    fs::path tools = temp.path / "tools-tree";
+    fs::path game = temp.path / "game";
 
-    Outcome add_tools(const std::string &game) const
+    void SetUp() override
     {
-        return run_program({.argv = {SOURCE_DIR "/scripts/add-tools", game}});
+        for (const char *file : {"VERSION", "CMakeLists.txt", "scripts/add-tools"}) {
+            fs::create_directories((tools / file).parent_path());
+            fs::copy_file(SOURCE_DIR "/" + std::string(file), tools / file);
+        }
+        for (const ToolFolder &folder : tool_folders) {
+            fs::create_directories(tools / folder.original);
+            fs::copy(SOURCE_DIR "/" + folder.original, tools / folder.original, fs::copy_options::recursive);
+        }
+        fs::create_directory(game);
+    }
+
+    Outcome add_tools(const fs::path &target, const std::vector<std::string> &env = {}) const
+    {
+        return run_program({.argv = {tools / "scripts/add-tools", target}, .env = env});
+    }
+
+    // A newer version of the tools: a file changed in every folder, two gone, one new.
+    void change_the_tools() const
+    {
+        write_file(tools / "VERSION", "9.9.9\n");
+        for (const ToolFolder &folder : tool_folders)
+            if (!folder.program.empty())
+                write_file(tools / folder.original / "Makefile",
+                           read_file(tools / folder.original / "Makefile") + "# newer\n");
+        write_file(tools / "romtest/rom/kit/rom.ld",
+                   read_file(tools / "romtest/rom/kit/rom.ld") + "/* newer */\n");
+        fs::remove(tools / "tools/swarmrun/fatal.h");
+        fs::remove(tools / "tools/symset/help.h");
+        write_file(tools / "tools/symset/added.h", "// newer\n");
     }
 };
 
@@ -224,77 +329,251 @@ std::vector<std::string> files_in(const fs::path &folder)
     return files;
 }
 
-// What a game builds from: the folder's files without unit tests and the built program.
+// What a game builds from: the folder's files without unit tests and the built program, with
+// the tools' version in a tool's folder, and the list of what was put there.
 std::vector<std::string> buildable(const fs::path &folder, const std::string &program)
 {
     std::vector<std::string> files = files_in(folder);
     std::erase_if(files,
                   [&](const std::string &file) { return file.ends_with("_test.cpp") || file == program; });
     if (!program.empty())
-        files.insert(std::upper_bound(files.begin(), files.end(), "VERSION"), "VERSION");
+        files.push_back("VERSION");
+    files.push_back(".add-tools.sha256");
+    std::sort(files.begin(), files.end());
     return files;
 }
 
-TEST_F(AddTools, CopiesWhatAGameBuildsFromAndReplacesItWhole)
+// Everything in a tree, each entry with what it is: a link and where it leads, a folder, or a
+// file and its bytes.
+std::map<std::string, std::string> snapshot(const fs::path &tree)
 {
-    ASSERT_EQ(add_tools(temp.path).status, 0);
-    // What a build and an older copy left: gone after the second run.
-    const fs::path rostergen = temp.path / "tools/rostergen";
-    fs::create_directories(rostergen / "obj");
-    temp.write("tools/rostergen/obj/main.o", "");
-    temp.write("tools/rostergen/retired.cpp", "");
-    Outcome again = add_tools(temp.path);
-    EXPECT_EQ(again.out,
-              "add-tools: tools/rostergen/ from tools/rostergen/\n"
-              "add-tools: tools/swarmrun/ from tools/swarmrun/\n"
-              "add-tools: tools/symset/ from tools/symset/\n"
-              "add-tools: tools/romtest-executor/ from romtest/executor/\n"
-              "add-tools: test/kit/ from romtest/rom/kit/\n");
-    EXPECT_EQ(again.status, 0) << again.err;
-
-    const struct {
-        std::string copy, original, program;
-    } folders[] = {
-        {"tools/rostergen", "tools/rostergen", "rostergen"},
-        {"tools/swarmrun", "tools/swarmrun", "swarmrun"},
-        {"tools/symset", "tools/symset", "symset"},
-        {"tools/romtest-executor", "romtest/executor", "romtest-executor"},
-        {"test/kit", "romtest/rom/kit", ""},
-    };
-    for (const auto &folder : folders) {
-        SCOPED_TRACE(folder.copy);
-        EXPECT_EQ(files_in(temp.path / folder.copy),
-                  buildable(SOURCE_DIR "/" + folder.original, folder.program));
-        for (const fs::directory_entry &entry : fs::directory_iterator(temp.path / folder.copy))
-            EXPECT_FALSE(entry.is_directory()) << entry.path();
-        if (!folder.program.empty()) {
-            EXPECT_EQ(read_file(temp.path / folder.copy / "VERSION"), read_file(SOURCE_DIR "/VERSION"));
-        }
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(tree)) {
+        std::string name = fs::relative(entry.path(), tree);
+        if (entry.is_symlink())
+            entries[name] = "link to " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            entries[name] = "folder";
+        else
+            entries[name] = "file " + read_file(entry.path());
     }
-    EXPECT_TRUE(
-        fs::perms::owner_exec ==
-        (fs::status(temp.path / "tools/swarmrun/merge-reports").permissions() & fs::perms::owner_exec));
+    return entries;
 }
 
-TEST_F(AddTools, RefusesItsOwnTreeAndAMissingFolder)
+TEST_F(AddTools, CopiesWhatAGameBuildsFromWithTheListOfIt)
 {
+    Outcome added = add_tools(game);
+    EXPECT_EQ(added.out, added_every_folder);
+    EXPECT_EQ(added.err, "");
+    EXPECT_EQ(added.status, 0);
+    for (const ToolFolder &folder : tool_folders) {
+        SCOPED_TRACE(folder.copy);
+        EXPECT_EQ(files_in(game / folder.copy), buildable(SOURCE_DIR "/" + folder.original, folder.program));
+        for (const fs::directory_entry &entry : fs::directory_iterator(game / folder.copy))
+            EXPECT_FALSE(entry.is_directory()) << entry.path();
+        if (!folder.program.empty()) {
+            EXPECT_EQ(read_file(game / folder.copy / "VERSION"), read_file(SOURCE_DIR "/VERSION"));
+        }
+        // The list is what sha256sum checks, a line for every file but itself.
+        Outcome checked =
+            run_program({.argv = {"/usr/bin/sha256sum", "--check", "--strict", ".add-tools.sha256"},
+                         .cwd = game / folder.copy});
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+        EXPECT_EQ(lines_of(checked.out).size(), files_in(game / folder.copy).size() - 1);
+    }
+    EXPECT_TRUE(fs::perms::owner_exec ==
+                (fs::status(game / "tools/swarmrun/merge-reports").permissions() & fs::perms::owner_exec));
+
+    // Again with nothing new: what a build left stays, and nothing else changes.
+    fs::create_directories(game / "tools/rostergen/obj");
+    write_file(game / "tools/rostergen/obj/main.o", "built");
+    write_file(game / "tools/rostergen/rostergen", "built");
+    const std::map<std::string, std::string> before = snapshot(game);
+    Outcome again = add_tools(game);
+    EXPECT_EQ(again.out, added_every_folder);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(snapshot(game), before);
+}
+
+// A newer version of the tools replaces and removes only what add-tools put there and the game
+// left as it was; what the game added or changed stays, the new version beside a changed file.
+TEST_F(AddTools, KeepsWhatTheGameAddedOrChanged)
+{
+    ASSERT_EQ(add_tools(game).status, 0);
+    const std::string kit_linker_script = read_file(game / "test/kit/rom.ld");
+    write_file(game / "test/kit/rom.ld", kit_linker_script + "/* the game's own layout */\n");
+    write_file(game / "test/kit/game.ld", "/* the game's own linker script */\n");
+    write_file(game / "tools/rostergen/local_rules.cpp", "// the game's own\n");
+    write_file(game / "tools/swarmrun/fatal.h", "// changed here\n");
+    fs::remove(game / "tools/rostergen/Makefile");
+    fs::create_symlink("../../build.mk", game / "tools/rostergen/Makefile");
+    fs::remove(game / "tools/rostergen/cli.cpp");
+    change_the_tools();
+
+    Outcome updated = add_tools(game);
+    EXPECT_EQ(updated.out, added_every_folder);
+    EXPECT_EQ(
+        updated.err,
+        "add-tools: warning: tools/rostergen/Makefile was changed here and is kept; the new version is "
+        "tools/rostergen/Makefile.add-tools-new\n"
+        "add-tools: warning: tools/swarmrun/fatal.h was changed here and is kept; the tools no longer have "
+        "it\n"
+        "add-tools: warning: test/kit/rom.ld was changed here and is kept; the new version is "
+        "test/kit/rom.ld.add-tools-new\n");
+    EXPECT_EQ(updated.status, 0);
+    // The game's.
+    EXPECT_EQ(read_file(game / "test/kit/rom.ld"), kit_linker_script + "/* the game's own layout */\n");
+    EXPECT_EQ(read_file(game / "test/kit/game.ld"), "/* the game's own linker script */\n");
+    EXPECT_EQ(read_file(game / "tools/rostergen/local_rules.cpp"), "// the game's own\n");
+    EXPECT_EQ(read_file(game / "tools/swarmrun/fatal.h"), "// changed here\n");
+    EXPECT_EQ(fs::read_symlink(game / "tools/rostergen/Makefile"), "../../build.mk");
+    // The tools'.
+    EXPECT_EQ(read_file(game / "test/kit/rom.ld.add-tools-new"), read_file(tools / "romtest/rom/kit/rom.ld"));
+    EXPECT_EQ(read_file(game / "tools/rostergen/Makefile.add-tools-new"),
+              read_file(tools / "tools/rostergen/Makefile"));
+    EXPECT_EQ(read_file(game / "tools/rostergen/cli.cpp"), read_file(tools / "tools/rostergen/cli.cpp"));
+    for (const char *makefile :
+         {"tools/swarmrun/Makefile", "tools/symset/Makefile", "tools/romtest-executor/Makefile"})
+        EXPECT_TRUE(read_file(game / makefile).ends_with("# newer\n")) << makefile;
+    EXPECT_EQ(read_file(game / "tools/symset/VERSION"), "9.9.9\n");
+    EXPECT_EQ(read_file(game / "tools/symset/added.h"), "// newer\n");
+    EXPECT_FALSE(fs::exists(game / "tools/symset/help.h"));
+
+    // The game takes the new linker script: from then on it is the tools' again.
+    fs::rename(game / "test/kit/rom.ld.add-tools-new", game / "test/kit/rom.ld");
+    Outcome taken = add_tools(game);
+    EXPECT_EQ(taken.err,
+              "add-tools: warning: tools/rostergen/Makefile was changed here and is kept; the new version is "
+              "tools/rostergen/Makefile.add-tools-new\n");
+    EXPECT_EQ(taken.status, 0);
+    EXPECT_FALSE(fs::exists(game / "test/kit/rom.ld.add-tools-new"));
+    EXPECT_EQ(read_file(game / "tools/swarmrun/fatal.h"), "// changed here\n");
+}
+
+// Copies made before add-tools kept its list: a file that is not the new version may be the
+// game's, and is kept.
+TEST_F(AddTools, KeepsWhatItCannotTellFromTheGames)
+{
+    ASSERT_EQ(add_tools(game).status, 0);
+    fs::remove(game / "tools/symset/.add-tools.sha256");
+    change_the_tools();
+    Outcome updated = add_tools(game);
+    EXPECT_EQ(updated.err,
+              "add-tools: warning: tools/symset/Makefile was not put there by add-tools and is kept; the new "
+              "version is tools/symset/Makefile.add-tools-new\n"
+              "add-tools: warning: tools/symset/VERSION was not put there by add-tools and is kept; the new "
+              "version is tools/symset/VERSION.add-tools-new\n");
+    EXPECT_EQ(updated.status, 0);
+    EXPECT_EQ(read_file(game / "tools/symset/Makefile"), read_file(SOURCE_DIR "/tools/symset/Makefile"));
+    EXPECT_TRUE(fs::exists(game / "tools/symset/help.h"));
+}
+
+// A target that leads into the tools' own tree, through any link, is refused before anything is
+// touched, in the game or in the tools.
+TEST_F(AddTools, RefusesTargetsInItsOwnTree)
+{
+    fs::create_directories(game / "linked");
+    fs::create_symlink(tools / "tools", game / "linked/tools");
+    fs::create_directories(game / "kit-linked/test");
+    fs::create_symlink(tools / "romtest/rom/kit", game / "kit-linked/test/kit");
+    fs::create_directories(tools / "examples/game");
+    const std::map<std::string, std::string> tools_before = snapshot(tools), game_before = snapshot(game);
     const struct {
-        std::string game, err;
+        fs::path target;
+        std::string err;
         int status;
     } cases[] = {
-        {SOURCE_DIR, "add-tools: '" SOURCE_DIR "' is the build tools' own tree; name a game's\n", 1},
+        {tools, "add-tools: '" + tools.string() + "' is the build tools' own tree; name a game's\n", 1},
+        // A game whose tools/ links to the tools' own: a copy there would cost them their tests.
+        {game / "linked",
+         "add-tools: '" + (game / "linked/tools/rostergen").string() +
+             "' leads into the build tools' own tree (" + (tools / "tools/rostergen").string() +
+             "); name a game's\n",
+         1},
+        {game / "kit-linked",
+         "add-tools: '" + (game / "kit-linked/test/kit").string() +
+             "' leads into the build tools' own tree (" + (tools / "romtest/rom/kit").string() +
+             "); name a game's\n",
+         1},
+        {tools / "examples/game",
+         "add-tools: '" + (tools / "examples/game/tools/rostergen").string() +
+             "' leads into the build tools' own tree (" + (tools / "examples/game/tools/rostergen").string() +
+             "); name a game's\n",
+         1},
         {temp.path / "missing", "add-tools: no folder '" + (temp.path / "missing").string() + "'\n", 1},
         {"-h", "usage: scripts/add-tools GAME_DIR\n", 2},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.game);
-        Outcome refused = add_tools(c.game);
+        SCOPED_TRACE(c.target);
+        Outcome refused = add_tools(c.target);
         EXPECT_EQ(refused.out, "");
         EXPECT_EQ(refused.err, c.err);
         EXPECT_EQ(refused.status, c.status);
+        EXPECT_TRUE(snapshot(tools) == tools_before);
+        EXPECT_TRUE(snapshot(game) == game_before);
     }
-    EXPECT_TRUE(fs::exists(SOURCE_DIR "/tools/rostergen/main.cpp"));
     EXPECT_FALSE(fs::exists(temp.path / "missing"));
+
+    // A folder that the tools' git ignores is no part of their repository: make check sets up
+    // the example game in the build folder.
+    write_file(tools / ".gitignore", "/build*/\n");
+    ASSERT_EQ(run_program({.argv = {"/usr/bin/git", "init", "-q", tools}}).status, 0);
+    fs::create_directories(tools / "build/example_game");
+    Outcome in_build = add_tools(tools / "build/example_game");
+    EXPECT_EQ(in_build.err, "");
+    EXPECT_EQ(in_build.status, 0);
+    EXPECT_TRUE(fs::exists(tools / "build/example_game/tools/rostergen/main.cpp"));
+    EXPECT_EQ(add_tools(tools / "examples/game").status, 1);
+}
+
+// An update that fails halfway, or is interrupted, leaves the game as it was: the folders it
+// had swapped are put back, no staging folder is left, and the message names the cause.
+TEST_F(AddTools, FailureLeavesTheGameAsItWas)
+{
+    ASSERT_EQ(add_tools(game).status, 0);
+    write_file(game / "test/kit/game.ld", "/* the game's own */\n");
+    change_the_tools();
+    const std::map<std::string, std::string> before = snapshot(game);
+    auto expect_as_it_was = [&](const Outcome &failed, const std::string &err, int status) {
+        EXPECT_EQ(failed.out, "");
+        EXPECT_EQ(failed.err, err);
+        EXPECT_EQ(failed.status, status);
+        EXPECT_TRUE(snapshot(game) == before);
+        for (const auto &[name, what] : snapshot(game))
+            EXPECT_EQ(name.find(".add-tools-"), std::string::npos) << name;
+    };
+
+    // tools/symset read-only, in a mount namespace of its own.
+    const std::string read_only =
+        "mount --bind \"$1/tools/symset\" \"$1/tools/symset\" && "
+        "mount -o remount,bind,ro \"$1/tools/symset\" && exec \"$0\" \"$1\"";
+    Outcome namespaced = run_program({.argv = {"/usr/bin/unshare", "-m", "/bin/bash", "-c", read_only,
+                                               tools / "scripts/add-tools", game}});
+    if (namespaced.err.starts_with("unshare:") || namespaced.err.starts_with("mount:"))
+        GTEST_SKIP() << "no mount namespace of its own here: " << namespaced.err;
+    expect_as_it_was(namespaced, "add-tools: cannot write in tools/symset/: Read-only file system\n", 1);
+
+    // A file of tools/symset that cannot be replaced: rostergen and swarmrun were swapped already.
+    const fs::path stuck = game / "tools/symset/Makefile";
+    if (run_program({.argv = {"/usr/bin/chattr", "+i", stuck}}).status == 0) {
+        Outcome failed = add_tools(game);
+        run_program({.argv = {"/usr/bin/chattr", "-i", stuck}});
+        expect_as_it_was(failed, "add-tools: cannot replace tools/symset/Makefile: Operation not permitted\n",
+                         1);
+    }
+
+    // Interrupted while it swaps: mv itself sends the signal, on its third run.
+    const fs::path bin = temp.path / "bin";
+    fs::create_directory(bin);
+    temp.script("bin/mv",
+                "count=$(cat \"$0.count\" 2>/dev/null || echo 0)\n"
+                "echo $((count + 1)) >\"$0.count\"\n"
+                "[ \"$count\" = 2 ] && kill -TERM $PPID\n"
+                "exec /bin/mv \"$@\"\n");
+    Outcome interrupted = add_tools(game, {"PATH=" + bin.string() + ":" + getenv("PATH")});
+    expect_as_it_was(interrupted, "add-tools: interrupted by SIGTERM; nothing changed\n", 128 + SIGTERM);
+    EXPECT_GT(std::stoi(read_file(bin / "mv.count")), 3);
 }
 
 }  // namespace

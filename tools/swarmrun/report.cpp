@@ -137,13 +137,14 @@ int64_t monotonic_nanoseconds()
     return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-void begin_report(Report &report, const char *rom, uint32_t runners, Shard shard, time_t wall_now,
-                  int64_t now)
+void begin_report(Report &report, const char *rom, uint32_t runners, Shard shard, const RunIdentity &identity,
+                  time_t wall_now, int64_t now)
 {
     report.enabled = true;
     report.rom = rom;
     report.runners = runners;
     report.shard = shard;
+    report.identity = identity;
     report.started = wall_now;
     report.started_nanoseconds = now;
 }
@@ -171,6 +172,14 @@ void report_case(Report &report, const TestRecord &record, int64_t nanoseconds)
     append_literal(xml, "    </testcase>\n");
 }
 
+static void append_property(TextBuffer &xml, const char *name, const char *value)
+{
+    append_literal(xml, "      <property");
+    append_attribute(xml, "name", name);
+    append_attribute(xml, "value", value);
+    append_literal(xml, "/>\n");
+}
+
 static void append_counts(TextBuffer &xml, const Report &report, int64_t now)
 {
     append_count(xml, "tests", report.tests);
@@ -195,10 +204,11 @@ void compose_report_head(TextBuffer &xml, const Report &report, int64_t now)
     append_literal(xml, ">\n    <properties>\n");
     char value[32];
     snprintf(value, sizeof value, "%" PRIu32, report.runners);
-    append_literal(xml, "      <property name=\"runners\" value=\"");
-    append_literal(xml, value);
+    append_property(xml, "runners", value);
     snprintf(value, sizeof value, "%" PRIu32 "/%" PRIu32, report.shard.index, report.shard.count);
-    append_literal(xml, "\"/>\n      <property name=\"shard\" value=\"");
-    append_literal(xml, value);
-    append_literal(xml, "\"/>\n    </properties>\n");
+    append_property(xml, "shard", value);
+    append_property(xml, "rom.sha256", report.identity.rom_sha256);
+    append_property(xml, "tests", report.identity.tests);
+    append_property(xml, "swarmrun.tests", report.identity.run_tests);
+    append_literal(xml, "    </properties>\n");
 }

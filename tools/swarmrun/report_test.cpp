@@ -56,6 +56,8 @@ std::string document(const Report &report, int64_t now)
 
 constexpr int64_t ms = 1000000;
 
+const RunIdentity some_rom = {"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef", "", ""};
+
 class ReportDocument : public testing::Test {
 protected:
     void SetUp() override
@@ -74,7 +76,10 @@ protected:
 TEST_F(ReportDocument, EveryOutcomeWithItsTimeAndPosition)
 {
     // Started at 1 s on the monotonic clock, at 2026-01-02T03:04:05 UTC.
-    begin_report(report, "build/test.elf", 2, Shard{2, 3}, 1767323045, 1000 * ms);
+    begin_report(
+        report, "build/test.elf", 2, Shard{2, 3},
+        {"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", "battle", "battle_types"},
+        1767323045, 1000 * ms);
     report_case(report,
                 {"alpha", "src/a.c:10", 'F', slice("expected 1, got 2"), slice("at <TestFunc+0x20>\n")},
                 2 * ms);
@@ -99,6 +104,10 @@ TEST_F(ReportDocument, EveryOutcomeWithItsTimeAndPosition)
         "    <properties>\n"
         "      <property name=\"runners\" value=\"2\"/>\n"
         "      <property name=\"shard\" value=\"2/3\"/>\n"
+        "      <property name=\"rom.sha256\" "
+        "value=\"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855\"/>\n"
+        "      <property name=\"tests\" value=\"battle\"/>\n"
+        "      <property name=\"swarmrun.tests\" value=\"battle_types\"/>\n"
         "    </properties>\n"
         "    <testcase name=\"alpha\" classname=\"src/a.c\" file=\"src/a.c\" line=\"10\" time=\"0.002\">\n"
         "      <failure message=\"expected 1, got 2\">at &lt;TestFunc+0x20&gt;\n</failure>\n"
@@ -135,7 +144,7 @@ TEST_F(ReportDocument, EveryOutcomeWithItsTimeAndPosition)
 
 TEST_F(ReportDocument, NoResults)
 {
-    begin_report(report, "t.elf", 0, whole_suite, 0, 5 * ms);
+    begin_report(report, "t.elf", 0, whole_suite, some_rom, 0, 5 * ms);
     EXPECT_EQ(
         document(report, 5 * ms),
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -145,6 +154,10 @@ TEST_F(ReportDocument, NoResults)
         "    <properties>\n"
         "      <property name=\"runners\" value=\"0\"/>\n"
         "      <property name=\"shard\" value=\"1/1\"/>\n"
+        "      <property name=\"rom.sha256\" "
+        "value=\"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef\"/>\n"
+        "      <property name=\"tests\" value=\"\"/>\n"
+        "      <property name=\"swarmrun.tests\" value=\"\"/>\n"
         "    </properties>\n"
         "  </testsuite>\n"
         "</testsuites>\n");
@@ -153,11 +166,16 @@ TEST_F(ReportDocument, NoResults)
 // Names, positions, payloads and output are bytes from the ROM.
 TEST_F(ReportDocument, HostileTextIsEscaped)
 {
-    begin_report(report, "rom<&>.elf", 1, whole_suite, 0, 0);
+    begin_report(report, "rom<&>.elf", 1, whole_suite, {"", "a\"<b>&\xff", "\x1b[1m'"}, 0, 0);
     report_case(report,
                 {"n\x01\"'<]]>", "f\xff.c:1", 'F', slice("\xC3\x28 \r&"), {"out\0\x1b[31m]]>\r\n", 14}}, ms);
     std::string xml = document(report, ms);
     EXPECT_NE(xml.find("<testsuite name=\"rom&lt;&amp;&gt;.elf\""), std::string::npos) << xml;
+    // The selections are the user's text.
+    EXPECT_NE(xml.find("      <property name=\"tests\" value=\"a&quot;&lt;b&gt;&amp;\xEF\xBF\xBD\"/>\n"
+                       "      <property name=\"swarmrun.tests\" value=\"\xEF\xBF\xBD[1m&apos;\"/>\n"),
+              std::string::npos)
+        << xml;
     EXPECT_NE(
         xml.find(
             "    <testcase name=\"n\xEF\xBF\xBD&quot;&apos;&lt;]]&gt;\" classname=\"f\xEF\xBF\xBD.c\" "

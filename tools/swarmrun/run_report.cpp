@@ -7,7 +7,28 @@
 #include <iterator>
 
 #include "runner_ending.h"
+#include "sha256.h"
 #include "whole_file.h"
+
+namespace {
+
+const char *variable_or_empty(const char *name)
+{
+    const char *value = getenv(name);
+    return value ? value : "";
+}
+
+// The hash is taken only for a report: a run without one does no work for it.
+RunIdentity identify_run(const RomImage &rom)
+{
+    RunIdentity identity = {};
+    sha256_hex(rom.data, rom.size, identity.rom_sha256);
+    identity.tests = variable_or_empty("TESTS");
+    identity.run_tests = variable_or_empty("SWARMRUN_TESTS");
+    return identity;
+}
+
+}  // namespace
 
 bool wants_report(const Settings &settings)
 {
@@ -23,7 +44,8 @@ RunReport::~RunReport()
 void RunReport::run_started()
 {
     int64_t now = monotonic_nanoseconds();
-    begin_report(report_, settings_.rom, settings_.nrunners, settings_.shard, time(nullptr), now);
+    begin_report(report_, settings_.rom, settings_.nrunners, settings_.shard,
+                 identify_run(rom_), time(nullptr), now);
     std::fill(std::begin(test_started_), std::end(test_started_), now);
 }
 

@@ -7,6 +7,7 @@
 #include "buffers.h"
 #include "events.h"
 #include "report.h"
+#include "rom.h"
 #include "settings.h"
 #include "signals.h"
 
@@ -15,7 +16,7 @@ bool wants_report(const Settings &settings);
 
 class RunReport final : public RunListener {
 public:
-    explicit RunReport(const Settings &settings) : settings_(settings) {}
+    RunReport(const Settings &settings, const RomImage &rom) : settings_(settings), rom_(rom) {}
     ~RunReport() override;
     RunReport(const RunReport &) = delete;
     RunReport &operator=(const RunReport &) = delete;
@@ -42,6 +43,7 @@ private:
     void record_unfinished(const RunnerState &state, const char *why, Slice output);
 
     const Settings &settings_;
+    const RomImage &rom_;  // the report names it by its hash
     Report report_ = {};
     int64_t test_started_[max_runners] = {};  // monotonic nanoseconds, for the tests' times
     TextBuffer output_ = {};                  // an unfinished test's output, composed as printed

@@ -66,7 +66,8 @@ TEST(CiReport, EveryOutcomeAsCiReadsIt)
     EXPECT_EQ(lines_of(report.out),
               (std::vector<std::string>{
                   "tests=7 failures=1 errors=0 skipped=3",
-                  "suite " + rom + " tests=7 failures=1 errors=0 skipped=3 runners=1 shard=1/1",
+                  "suite " + rom + " tests=7 failures=1 errors=0 skipped=3 runners=1 shard=1/1" +
+                      harness::rom_identity(),
                   // The held-back output once, as the failure's text.
                   "case 'alpha' class='src/alpha.c' file='src/alpha.c' line='10' failure 'expected 1, got 2' "
                   "text='buffer at <gTestBuffer>\\n' out=None",
@@ -84,6 +85,48 @@ TEST(CiReport, EveryOutcomeAsCiReadsIt)
                   "case 'WAITING...' class=" + rom + " file=" + rom + " line=None passed out=None",
               }));
     EXPECT_EQ(lines_of(report.out)[0], harness::report_counts_of(result.out));
+}
+
+// The report says which ROM ran (its file's SHA-256, as sha256sum prints it) and which of its
+// tests were asked for, so that the shards of a run can prove that they are one run; the run
+// prints what it prints without them.
+TEST(CiReport, NamesTheRomAndTheSelection)
+{
+    ProjectRoot root;
+    const std::string other = root.path / "other.elf";
+    write_file(other, contents(harness::rom) + "another build");
+    const struct {
+        std::string rom;
+        std::vector<std::string> env;
+        std::string properties;  // after runners and shard
+    } cases[] = {
+        {harness::rom, {}, " rom.sha256=" + sha256sum(harness::rom) + " tests= swarmrun.tests="},
+        {other, {}, " rom.sha256=" + sha256sum(other) + " tests= swarmrun.tests="},
+        {harness::rom,
+         {"TESTS=party", "SWARMRUN_TESTS=party_sizes"},
+         " rom.sha256=" + sha256sum(harness::rom) + " tests=party swarmrun.tests=party_sizes"},
+        {harness::rom,
+         {"TESTS=", "SWARMRUN_TESTS="},
+         " rom.sha256=" + sha256sum(harness::rom) + " tests= swarmrun.tests="},
+    };
+    const std::string plan = root.write("plan", "@test\nGBA Debug: :Nalpha\nGBA Debug: :P\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.env) + " " + c.rom);
+        auto run = [&](std::vector<std::string> more) {
+            more.insert(more.end(), c.env.begin(), c.env.end());
+            return run_program({.argv = {SWARMRUN_BIN, harness::executor, "objcopy", c.rom},
+                                .cwd = root.path,
+                                .env = harness::environment(plan, more)});
+        };
+        Outcome plain = run({});
+        Outcome reported = run({"SWARMRUN_JUNIT=report.xml"});
+        EXPECT_EQ(reported.out, plain.out);
+        EXPECT_EQ(reported.err, "");
+        EXPECT_EQ(reported.status, 0);
+        std::vector<std::string> lines = report_lines((root.path / "report.xml").string());
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_TRUE(lines[1].ends_with(" runners=1 shard=1/1" + c.properties)) << lines[1];
+    }
 }
 
 double time_of(const std::string &case_line)
@@ -311,7 +354,8 @@ TEST(CiShard, EveryTestRunsOnceAcrossTheShardsOnGlobalRunners)
             Outcome report = read_report((root.path / "report.xml").string());
             ASSERT_EQ(report.status, 0) << report.err;
             EXPECT_EQ(lines_of(report.out)[0], harness::report_counts_of(result.out));
-            EXPECT_NE(report.out.find(" runners=" + std::to_string(runners) + " shard=" + shard + "\n"),
+            EXPECT_NE(report.out.find(" runners=" + std::to_string(runners) + " shard=" + shard +
+                                      harness::rom_identity() + "\n"),
                       std::string::npos)
                 << report.out;
         }

@@ -27,6 +27,13 @@ namespace harness {
 inline const std::string executor = FAKE_EXECUTOR;
 inline const std::string rom = TESTROM_ELF;
 
+// The properties after the runner count and the shard in read_report's suite line of a run of
+// the test ROM: the ROM's hash and the selections, none.
+inline std::string rom_identity()
+{
+    return " rom.sha256=" + sha256sum(rom) + " tests= swarmrun.tests=";
+}
+
 // What a run adds to a program's environment: the plan the stand-in executor plays, and more.
 inline std::vector<std::string> environment(const std::string &plan,
                                             const std::vector<std::string> &more = {})

@@ -27,7 +27,8 @@ std::vector<std::string> report_of_plan()
     const std::string rom = "'" + harness::rom + "'";
     return {
         "tests=2 failures=1 errors=0 skipped=0",
-        "suite " + rom + " tests=2 failures=1 errors=0 skipped=0 runners=1 shard=1/1",
+        "suite " + rom + " tests=2 failures=1 errors=0 skipped=0 runners=1 shard=1/1" +
+            harness::rom_identity(),
         "case 'alpha' class=" + rom + " file=" + rom +
             " line=None failure 'broken' text='held back\\n' out=None",
         "case 'beta' class=" + rom + " file=" + rom + " line=None passed out=None",

@@ -79,7 +79,8 @@ TEST(RunnerDeath, TheTestItDiedInIsCountedNamedAndReported)
         EXPECT_EQ(lines_of(report.out),
                   (std::vector<std::string>{
                       "tests=2 failures=0 errors=1 skipped=0",
-                      "suite " + rom + " tests=2 failures=0 errors=1 skipped=0 runners=1 shard=1/1",
+                      "suite " + rom + " tests=2 failures=0 errors=1 skipped=0 runners=1 shard=1/1" +
+                          harness::rom_identity(),
                       "case 'a_passes' class='src/crash.c' file='src/crash.c' line='7' passed out=None",
                       "case 'b_crashes' class='src/crash.c' file='src/crash.c' line='12' error \"" + named +
                           "\" text=None out='about to crash\\nframe 40 at <0x8000120>\\n'",
