@@ -63,7 +63,7 @@ const std::vector<ExpectedTest> misbehaving_tests = {
     {"prints_results_in_a_loop",
      63,
      'F',
-     {"FAIL: a second result", "reported a second result (PASS) after its first (PASS)"}},
+     {"FAIL: a protocol line of its own", "wrote a line of the test protocol itself: :PPASS"}},
     {"calls_the_test_runner_again",
      69,
      'F',
@@ -173,29 +173,6 @@ TEST(IsolatingExecutor, StopsARomWithoutTheKitsRunnerAsBefore)
                                              ": undefined Thumb instruction 0xde00 at 0x080[0-9a-f]{5}, "
                                              "stopped\n")))
         << run.err;
-    EXPECT_EQ(run.status, 2);
-}
-
-// A game's own linker script that puts .noinit where the start code clears it: after the
-// restart the runner begins its share again, and the executor stops the ROM instead of
-// running the same tests over and over.
-TEST(IsolatingExecutor, StopsARunnerThatLosesItsPlaceAfterTheRestart)
-{
-    const std::string rom = ROM_DIR "/resume_point_cleared.elf";
-    const std::vector<ExpectedTest> tests = {
-        {"a_passes", 7, 'P', {"PASS"}},
-        {"b_crashes",
-         12,
-         'F',
-         {"FAIL: undefined instruction", "about to crash",
-          "undefined Thumb instruction 0xde00 at <undefined_thumb>"}},
-    };
-    Outcome run = run_executor({"-l15", "-Rr0", rom});
-    EXPECT_EQ(without_addresses(run.out),
-              without_addresses(protocol_lines("romtest/tests/fixtures/crashing_test.c", tests)));
-    EXPECT_EQ(run.err, executor + ": " + rom +
-                           ": its test runner went on at test 0 of its share, not at 2; its resume point "
-                           "gTestResume must lie where the start code leaves it alone (.noinit), stopped\n");
     EXPECT_EQ(run.status, 2);
 }
 

@@ -1,4 +1,5 @@
 #include "debug_log.h"
+#include "runner_contract.h"
 
 #include <stdarg.h>
 #include <stdint.h>
@@ -12,6 +13,10 @@
 #define DEBUG_LEVEL_INFO 3   /* passes the executor's usual log mask (-l15) */
 #define DEBUG_LEVEL_MARKER 7 /* passed on as a level that no log filter shows */
 #define LINE_MAX 255
+
+/* The start code's markers: crt0.s sends them before any C code runs. */
+const char test_start_marker[] = MARK_START;
+const char test_exit_marker[] = MARK_EXIT;
 
 struct line {
     char text[LINE_MAX + 1];
@@ -76,6 +81,9 @@ static void send_formatted(uint16_t level, const char *format, va_list args)
             put_number(&line, magnitude, 10, width, pad);
             break;
         }
+        case 'u':
+            put_number(&line, va_arg(args, unsigned), 10, width, pad);
+            break;
         case 'x':
             put_number(&line, va_arg(args, unsigned), 16, width, pad);
             break;
