@@ -24,7 +24,7 @@ public:
     {
         LinePrinter &printer = machine_.printer;
         if (category != printer.debug_category) {
-            print_held_message(printer, category, level, text);
+            print_held_message(printer, category, level, std::string(text) + return_address(machine_));
             return;
         }
         uint64_t now = machine_cycles(machine_.core);

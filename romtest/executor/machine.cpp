@@ -2,6 +2,8 @@
 
 #include "halt.h"
 
+#include <cstdio>
+
 StopDetails stop_details(const Machine &machine, Stop stop)
 {
     const CpuWatch &watch = machine.watch;
@@ -28,4 +30,13 @@ StopDetails stop_details(const Machine &machine, Stop stop)
         break;
     }
     return details;
+}
+
+std::string return_address(const Machine &machine)
+{
+    uint32_t lr = 0;
+    machine.core->readRegister(machine.core, "lr", &lr);
+    char text[24];
+    std::snprintf(text, sizeof text, " (lr <0x%07x>)", lr);
+    return text;
 }

@@ -12,6 +12,7 @@
 #include <mgba/core/core.h>
 
 #include <cstdint>
+#include <string>
 
 struct Machine {
     mCore *core;
@@ -23,3 +24,7 @@ struct Machine {
 
 // What the CPU did when `stop` took it out of the ROM: where, and with what instruction.
 StopDetails stop_details(const Machine &machine, Stop stop);
+
+// The CPU's return address, as " (lr <0x...>)" for swarmrun to name: the caller of the
+// function that went wrong. The program counter says little while the CPU branches.
+std::string return_address(const Machine &machine);

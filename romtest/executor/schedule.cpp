@@ -15,9 +15,9 @@ bool is_protocol_line(std::string_view line)
     return line.size() >= 2 && line[0] == ':' && std::memchr("NLPFKTUA", line[1], 8) != nullptr;
 }
 
-bool parse_number(std::string_view digits, uint64_t &value)
+bool parse_number(std::string_view digits, uint64_t &value, int base = 10)
 {
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
     return error == std::errc() && end == digits.data() + digits.size() && !digits.empty();
 }
 
@@ -54,7 +54,7 @@ bool note_mark(TestMarks &marks, std::string_view text)
     else if (text == MARK_ASSUMPTION_FAILED)
         marks.verdict = 'A';
     else if (text.starts_with(MARK_BUDGET) &&
-             parse_number(text.substr(std::strlen(MARK_BUDGET)), marks.budget))
+             parse_number(text.substr(std::strlen(MARK_BUDGET)), marks.budget, 16))
         marks.has_budget = true;
     else
         return false;

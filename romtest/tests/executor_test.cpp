@@ -244,4 +244,40 @@ TEST(Executor, RefusesWhatOnlyAKitRomCanDoForAnyOther)
     }
 }
 
+// The cycles of each test, announced before its result when ROMTEST_COSTS asks: those of a
+// loop whose instructions cost 14 cycles a turn (cost_tests.c) grow by 14 a turn, to the
+// cycle, and the rest, the call and the end marker, is the same for every test.
+TEST(Executor, ATestsCostIsExactAndItsBudgetHolds)
+{
+    const std::string rom = ROM_DIR "/cost_tests.elf";
+    Outcome run = run_program({.argv = {executor, "-l15", "-Rr0", rom}, .env = {"ROMTEST_COSTS=1"}});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+    std::vector<unsigned long long> cycles;
+    std::vector<std::string> results;
+    for (size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = run.out.substr(start, end - start);
+        if (line.starts_with("romtest: cycles "))
+            cycles.push_back(std::stoull(line.substr(16)));
+        else if (line.starts_with("GBA Debug: :") && std::string("PFKU").find(line[12]) != std::string::npos)
+            results.push_back(line.substr(11));
+    }
+    ASSERT_TRUE(run.out.starts_with("romtest: share 5\n")) << run.out;
+    ASSERT_EQ(cycles.size(), 5u) << run.out;
+    EXPECT_EQ(cycles[1] - cycles[0], 2000u * 14);
+    // The call of the test and its end marker, on top of its 1000 turns.
+    EXPECT_GT(cycles[0], 1000u * 14);
+    EXPECT_LT(cycles[0], 1000u * 14 + 2000);
+    const std::string over = " cycles, over the budget of 10000";
+    EXPECT_EQ(results, (std::vector<std::string>{":PPASS", ":PPASS", ":PPASS",
+                                                 ":FFAIL: " + std::to_string(cycles[3]) + over,
+                                                 ":KKNOWN_FAILING: " + std::to_string(cycles[4]) + over}));
+
+    // The same figures on every run, and only when they are asked for.
+    Outcome again = run_program({.argv = {executor, "-l15", "-Rr0", rom}, .env = {"ROMTEST_COSTS=1"}});
+    EXPECT_EQ(again.out, run.out);
+    Outcome unasked = run_program({.argv = {executor, "-l15", "-Rr0", rom}});
+    EXPECT_EQ(unasked.out.find("romtest:"), std::string::npos) << unasked.out;
+}
+
 }  // namespace

@@ -274,4 +274,39 @@ TEST(IsolatedRunInCi, TheShardsReportsMergeIntoEveryTestOnce)
     EXPECT_EQ(case_outcomes(report), expected_cases());
 }
 
+// What the emulator says of a test, such as a jump into nowhere, is held back with the test's
+// own output: shown under its result with the caller named, and kept in its report entry,
+// never under another runner's result.
+TEST(IsolatedRun, TheEmulatorsMessageStaysWithItsTest)
+{
+    ProjectRoot root;
+    Outcome run =
+        run_swarm_in(root, EXECUTOR_BIN, ROM_DIR "/invalid_jump.elf", 4, {"SWARMRUN_JUNIT=report.xml"});
+    ASSERT_NE(run.status, 124) << "swarmrun did not end";
+    EXPECT_EQ(run.status, 1);
+    const std::string message = "GBA Memory: Jumped to invalid address: 0E000000 (lr <jumps_into_nowhere+0x";
+    size_t summary_start = run.out.find("\n\n") + 1;
+    ASSERT_NE(summary_start, 0u) << run.out;
+    int blocks_with_it = 0;
+    for (const auto &[runner, blocks] : blocks_by_runner(run.out.substr(0, summary_start))) {
+        for (const std::string &block : blocks) {
+            bool jumped = block.starts_with("[1] jumps_into_nowhere: FAIL: undefined instruction\njumping\n");
+            EXPECT_EQ(block.find(message) != std::string::npos, jumped) << block;
+            blocks_with_it += jumped;
+        }
+    }
+    EXPECT_EQ(blocks_with_it, 1) << run.out;
+    EXPECT_EQ(run.out.find("GBA Memory"), run.out.find(message)) << "the message elsewhere:\n" << run.out;
+
+    int cases_with_it = 0;
+    for (const std::string &line : report_lines(root.path / "report.xml")) {
+        if (!line.starts_with("case "))
+            continue;
+        bool jumped = line.starts_with("case 'jumps_into_nowhere' ");
+        EXPECT_EQ(line.find(message) != std::string::npos, jumped) << line;
+        cases_with_it += jumped;
+    }
+    EXPECT_EQ(cases_with_it, 1);
+}
+
 }  // namespace

@@ -33,9 +33,11 @@ static void put_number(struct line *line, uint32_t value, unsigned base, int wid
 {
     char digits[10];
     int n = 0;
+    /* Hexadecimal by shifts: the CPU has no divider, and a test's markers count in its cost. */
     do {
-        digits[n++] = "0123456789abcdef"[value % base];
-        value /= base;
+        unsigned digit = base == 16 ? value & 15 : value % base;
+        digits[n++] = "0123456789abcdef"[digit];
+        value = base == 16 ? value >> 4 : value / base;
     } while (value != 0);
     for (; width > n; --width)
         put_char(line, pad);
@@ -55,7 +57,8 @@ static void send(const struct line *line, uint16_t level)
 
 static void send_formatted(uint16_t level, const char *format, va_list args)
 {
-    struct line line = {.length = 0};
+    struct line line; /* only its first length bytes are read */
+    line.length = 0;
     for (const char *p = format; *p != '\0'; ++p) {
         if (*p != '%') {
             put_char(&line, *p);

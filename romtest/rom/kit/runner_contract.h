@@ -44,7 +44,7 @@
 #define MARK_FAILED "failed" /* a check failed: nothing the test does afterwards undoes it */
 #define MARK_TO_DO "to do"
 #define MARK_ASSUMPTION_FAILED "assumption failed"
-#define MARK_BUDGET "budget " /* then the test's own budget in cycles, in decimal */
+#define MARK_BUDGET "budget 0x" /* then the test's own budget in cycles, in hexadecimal */
 #define MARK_DONE "done"      /* the test's function returned */
 
 #endif

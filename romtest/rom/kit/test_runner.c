@@ -47,7 +47,7 @@ void test_mark_to_do(void)
 
 void test_set_budget(uint32_t cycles)
 {
-    debug_mark(MARK_BUDGET "%u", (unsigned)cycles);
+    debug_mark(MARK_BUDGET "%x", (unsigned)cycles);
 }
 
 void test_assumption_failed(const char *file, int line, const char *condition)
