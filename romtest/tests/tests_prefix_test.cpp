@@ -114,4 +114,41 @@ TEST(RunTimeSelection, TheTestsThatRunAreTheSelectionEachOnce)
     }
 }
 
+// The documented command that runs again the tests that failed, crashed or hung in a report:
+// exactly those run, and of a report without them it runs nothing.
+TEST(RunTimeSelection, TheFailedTestsOfAReportRunAgainAndNoOthers)
+{
+    ProjectRoot root;
+    const std::string rom = ROM_DIR "/misbehaving_tests.elf";
+    Outcome first =
+        run_swarm_in(root, EXECUTOR_BIN, rom, 2, {"ROMTEST_FRAME_LIMIT=10", "SWARMRUN_JUNIT=report.xml"});
+    ASSERT_EQ(first.status, 1) << first.err;
+    const Names failed = {"runs_an_undefined_instruction", "spins_in_an_empty_loop",
+                          "calls_a_null_function_pointer", "calls_the_start_code_after_the_header",
+                          "calls_the_rom_mirror",          "prints_results_in_a_loop",
+                          "calls_the_test_runner_again",   "exits_in_the_middle"};
+    const std::string command =
+        "tests=$('" SOURCE_DIR
+        "/tools/swarmrun/failed-tests' report.xml) && SWARMRUN_TESTS=\"$tests\" '" SWARMRUN_BIN
+        "' '" EXECUTOR_BIN "' objcopy '" +
+        rom + "'";
+    Outcome again =
+        run_program({.argv = {"/bin/sh", "-c", command},
+                     .cwd = root.path,
+                     .env = {"MAKEFLAGS=-j3", "ROMTEST_FRAME_LIMIT=10", asan_options_for_stdbuf()}});
+    EXPECT_EQ(sorted(results_of(again.out)), sorted(failed)) << again.out << again.err;
+    EXPECT_EQ(again.status, 1);
+
+    Outcome passed =
+        run_swarm_in(root, EXECUTOR_BIN, ROM_DIR "/prefix_alpha.elf", 1, {"SWARMRUN_JUNIT=passed.xml"});
+    ASSERT_EQ(passed.status, 0) << passed.err;
+    Outcome none =
+        run_program({.argv = {"/bin/sh", "-c",
+                              "tests=$('" SOURCE_DIR "/tools/swarmrun/failed-tests' passed.xml) && echo ran"},
+                     .cwd = root.path});
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "failed-tests: passed.xml: no test failed, errored or hung\n");
+    EXPECT_EQ(none.status, 1);
+}
+
 }  // namespace
