@@ -34,17 +34,24 @@
    filter shows. The start code sends the first two; the runner the others, in this order
    for one test: runner, test, then any of known failing, failed, to do, assumption failed
    and budget, then done. */
-#define MARK_START "start" /* the start code runs: a second one in a boot is a restart */
-#define MARK_EXIT "exit"   /* exit(): the end of a run of a ROM without the kit's runner */
-#define MARK_RUNNER                                                                                          \
-    "runner"              /* the runner starts: before the marker returns, the executor has                  \
-                             written the index of the test to run into TEST_NEXT_SYMBOL */
-#define MARK_TEST "test " /* then the index it read, in decimal: it calls that test now */
+
+/* The start code runs: a second one in a boot is a restart. */
+#define MARK_START "start"
+/* exit(): the end of a run of a ROM without the kit's runner. */
+#define MARK_EXIT "exit"
+/* The runner starts: before the marker returns, the executor has written the index of the
+   test to run into TEST_NEXT_SYMBOL. */
+#define MARK_RUNNER "runner"
+/* Then the index it read, in decimal: it calls that test now. */
+#define MARK_TEST "test "
 #define MARK_KNOWN_FAILING "known failing"
-#define MARK_FAILED "failed" /* a check failed: nothing the test does afterwards undoes it */
+/* A check failed: nothing the test does afterwards undoes it. */
+#define MARK_FAILED "failed"
 #define MARK_TO_DO "to do"
 #define MARK_ASSUMPTION_FAILED "assumption failed"
-#define MARK_BUDGET "budget 0x" /* then the test's own budget in cycles, in hexadecimal */
-#define MARK_DONE "done"        /* the test's function returned */
+/* Then the test's own budget in cycles, in hexadecimal. */
+#define MARK_BUDGET "budget 0x"
+/* The test's function returned. */
+#define MARK_DONE "done"
 
 #endif
