@@ -1,5 +1,7 @@
 #include "cpu_watch.h"
 
+#include <mgba/core/timing.h>
+
 namespace {
 
 constexpr uint32_t bios_end = 0x4000;  // the BIOS fills the first 16 KiB of the address space
@@ -13,12 +15,13 @@ void branched(ARMCore *cpu, uint32_t address)
 {
     CpuWatch &watch = *watch_of_core;
     watch.library_set_active_region(cpu, address);
-    if (watch.stop != Stop::none || address < bios_end)
+    if (watch.halted || address < bios_end)
         return;
     if (watch.entry == 0) {
         watch.entry = address;
     } else if (address == watch.entry) {
-        stop_watched_cpu(watch, Stop::entry_point);
+        watch.stop = Stop::entry_point;
+        halt_watched_cpu(watch);
     }
 }
 
@@ -32,7 +35,8 @@ void hit_illegal(ARMCore *cpu, uint32_t opcode)
     uint32_t width = watch.thumb ? WORD_SIZE_THUMB : WORD_SIZE_ARM;
     watch.address = static_cast<uint32_t>(cpu->gprs[ARM_PC]) - 2 * width;
     watch.opcode = opcode;
-    stop_watched_cpu(watch, Stop::undefined_instruction);
+    watch.stop = Stop::undefined_instruction;
+    halt_watched_cpu(watch);
 }
 
 }  // namespace
@@ -47,23 +51,29 @@ void start_cpu_watch(mCore *core, CpuWatch &watch)
     cpu->irqh.hitIllegal = hit_illegal;
 }
 
-void stop_watched_cpu(CpuWatch &watch, Stop stop)
+void halt_watched_cpu(CpuWatch &watch)
 {
-    // No further instruction runs before the caller sees the stop.
-    watch.stop = stop;
+    // No further instruction runs before the caller sees the halt.
+    watch.halted = true;
     watch.cpu->nextEvent = watch.cpu->cycles;
 }
 
 void rewatch_after_reset(CpuWatch &watch)
 {
+    watch.halted = false;
     watch.stop = Stop::none;
     watch.entry = 0;
+}
+
+uint64_t machine_cycles(mCore *core)
+{
+    return mTimingGlobalTime(core->timing);
 }
 
 void run_watched_frame(mCore *core, const CpuWatch &watch)
 {
     // Run in slices that each end at the CPU's next event, so that a stop takes effect at once.
     uint32_t frame = core->frameCounter(core);
-    while (watch.stop == Stop::none && core->frameCounter(core) == frame)
+    while (!watch.halted && core->frameCounter(core) == frame)
         core->runLoop(core);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Where the CPU is. A test ROM ends with an exit call that sends the exit marker
-// (progress.h) and then parks the CPU in a branch-to-self loop.
+// (runner_contract.h) and then parks the CPU in a branch-to-self loop.
 
 #include <mgba/flags.h>
 #include <mgba/core/core.h>

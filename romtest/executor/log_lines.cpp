@@ -1,94 +1,68 @@
 #include "log_lines.h"
 
-#include <mgba/core/config.h>
-
-#include <cstdarg>
-#include <type_traits>
-
 namespace {
 
-static_assert(std::is_standard_layout_v<LineLogger>,
-              "the library's logger pointer converts back to LineLogger");
+// The emulator's debug registers hold 256 bytes with the NUL.
+constexpr size_t debug_line_max = 255;
 
-void format_message(std::string &message, const char *format, va_list args)
+void write_line(LinePrinter &printer, std::string_view prefix, int category, std::string_view text)
 {
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    message.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    // The terminating NUL goes into the byte that std::string keeps after its text.
-    if (length > 0)
-        std::vsnprintf(message.data(), message.size() + 1, format, args);
+    std::string &line = printer.line;
+    line.assign(prefix);
+    line += mLogCategoryName(category);
+    line += ": ";
+    line += text;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), printer.out);
 }
 
-// The message's line, or nothing when the filter hides it.
-std::string_view compose_line(LineLogger &self, int category, mLogLevel level)
+void print_lines(LinePrinter &printer, std::string_view prefix, int category, mLogLevel level,
+                 std::string_view message)
 {
-    std::string &line = self.lines->line;
-    line.clear();
-    if (mLogFilterTest(&self.filter, category, level)) {
-        line += mLogCategoryName(category);
-        line += ": ";
-        line += self.lines->message;
-        line += '\n';
-    }
-    return line;
-}
-
-void log_line(mLogger *logger, int category, mLogLevel level, const char *format, va_list args)
-{
-    LineLogger &self = *reinterpret_cast<LineLogger *>(logger);
-    LoggedLines &lines = *self.lines;
-    format_message(lines.message, format, args);
-    LineFate fate = LineFate::shown;
-    if (category == self.debug_category)
-        fate = note_debug_message(*self.progress, level, lines.message);
-    switch (fate) {
-    case LineFate::shown:
-        write_output(lines.held, lines.out, compose_line(self, category, level));
-        break;
-    case LineFate::held:
-        hold_result(lines.held, compose_line(self, category, level));
-        break;
-    case LineFate::released:
-        release_result(lines.held, lines.out);
-        break;
-    case LineFate::stopping:
-        stop_watched_cpu(*self.watch, self.progress->stop);
-        break;
-    }
+    if (!mLogFilterTest(&printer.filter, category, level))
+        return;
+    do
+        write_line(printer, prefix, category, take_line(message));
+    while (!message.empty());
 }
 
 }  // namespace
 
-void start_line_logger(LineLogger &line_logger, const mCoreConfig &config, int log_mask, LoggedLines &lines,
-                       Progress &progress, CpuWatch &watch)
+void start_line_printer(LinePrinter &printer, FILE *out, const mCoreConfig &config, int log_mask)
 {
-    line_logger.logger.log = log_line;
-    // The library drops what the logger's filter rejects before calling it; the
-    // progress needs every debug message, so the filter is applied in log_line.
-    line_logger.logger.filter = nullptr;
-    line_logger.lines = &lines;
-    line_logger.debug_category = mLogCategoryById("gba.debug");
-    line_logger.progress = &progress;
-    line_logger.watch = &watch;
-    mLogFilterInit(&line_logger.filter);
-    mLogFilterLoad(&line_logger.filter, &config);
+    printer.out = out;
+    printer.debug_category = mLogCategoryById("gba.debug");
+    printer.core_category = mLogCategoryById("gba");
+    mLogFilterInit(&printer.filter);
+    mLogFilterLoad(&printer.filter, &config);
     if (log_mask >= 0)
-        line_logger.filter.defaultLevels = log_mask;
-    mLogSetDefaultLogger(&line_logger.logger);
+        printer.filter.defaultLevels = log_mask;
 }
 
-void stop_line_logger(LineLogger &line_logger)
+void stop_line_printer(LinePrinter &printer)
 {
-    mLogSetDefaultLogger(nullptr);
-    mLogFilterDeinit(&line_logger.filter);
+    mLogFilterDeinit(&printer.filter);
 }
 
-void write_debug_line(LineLogger &line_logger, std::string_view text)
+std::string_view take_line(std::string_view &text)
 {
-    LoggedLines &lines = *line_logger.lines;
-    lines.message = text;
-    write_output(lines.held, lines.out, compose_line(line_logger, line_logger.debug_category, mLOG_INFO));
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    return line;
+}
+
+void print_message(LinePrinter &printer, int category, mLogLevel level, std::string_view message)
+{
+    print_lines(printer, {}, category, level, message);
+}
+
+void print_held_message(LinePrinter &printer, int category, mLogLevel level, std::string_view message)
+{
+    print_lines(printer, category == printer.core_category ? "" : "GBA: ", category, level, message);
+}
+
+void print_debug_line(LinePrinter &printer, std::string_view text)
+{
+    print_message(printer, printer.debug_category, mLOG_INFO, text.substr(0, debug_line_max));
 }

@@ -31,12 +31,6 @@ void append_code_address(std::string &text, const StopDetails &details)
     append_format(text, "<0x%07x>", details.address | (details.thumb ? 1u : 0u));
 }
 
-void append_runner_lost(std::string &text, const StopDetails &details)
-{
-    append_format(text, "its test runner went on at test %u of its share, not at %u", details.went_on_at,
-                  details.next_test);
-}
-
 }  // namespace
 
 void print_stop_line(FILE *err, const char *program, const char *rom_path, const StopDetails &details)
@@ -56,14 +50,12 @@ void print_stop_line(FILE *err, const char *program, const char *rom_path, const
     case Stop::hung:
         append_format(reason, "hung: no test result or exit within %u frames", details.frame_limit);
         break;
-    case Stop::runner_lost:
-        append_runner_lost(reason, details);
-        reason += "; its resume point gTestResume must lie where the start code leaves it alone (.noinit)";
-        break;
-    // Only a test of the kit's runner can stop for these, and it is reported as failed.
+    // Only a ROM on the kit's runner can stop for these, and its test is reported as failed.
     case Stop::none:
     case Stop::runner_again:
-    case Stop::second_result:
+    case Stop::wrong_test:
+    case Stop::marker_out_of_place:
+    case Stop::protocol_line:
     case Stop::exit_in_test:
         break;
     }
@@ -94,17 +86,18 @@ FailedTest describe_failed_test(const StopDetails &details, bool known_failing)
         what = "started the test runner again";
         reason = "started the test runner again";
         break;
-    case Stop::second_result:
-        what = "reported a second result (";
-        what.append(details.second_result);
-        what += ") after its first (";
-        what.append(details.first_result);
-        what += ")";
-        reason = "a second result";
+    case Stop::wrong_test:
+        append_format(what, "the test runner started test %u of the ROM, not test %u that it was given",
+                      details.started, details.given);
+        reason = "the test runner started another test";
         break;
-    case Stop::runner_lost:
-        append_runner_lost(what, details);
-        reason = "the test runner lost its place";
+    case Stop::marker_out_of_place:
+        what = "sent the test runner's marker '" + details.text + "' out of its place";
+        reason = "a marker out of place";
+        break;
+    case Stop::protocol_line:
+        what = "wrote a line of the test protocol itself: " + details.text;
+        reason = "a protocol line of its own";
         break;
     case Stop::exit_in_test:
         what = "ended the run (exit) before its result";

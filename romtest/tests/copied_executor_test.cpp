@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,23 @@ TEST(CopiedExecutor, BuildsAloneAndRunsAsTheProjectsBuild)
         EXPECT_EQ(theirs.status, ours.status);
     }
     expect_clean_leaves_the_copy(copy);
+}
+
+std::string file_text(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// What the kit's runner and the executor agree on is written once, in the kit; the executor's
+// folder, which a game copies apart from the kit, carries the same file.
+TEST(CopiedExecutor, CarriesTheKitsContractUnchanged)
+{
+    std::string kit = file_text(SOURCE_DIR "/romtest/rom/kit/runner_contract.h");
+    EXPECT_NE(kit, "");
+    EXPECT_EQ(file_text(SOURCE_DIR "/romtest/executor/runner_contract.h"), kit);
 }
 
 }  // namespace

@@ -175,6 +175,54 @@ TEST_F(ExampleGame, CheckRunsItsTestsOnOneEmulatorPerJob)
     }
 }
 
+// The names of the tests with a result line, whatever the result.
+std::multiset<std::string> ran(const std::string &out)
+{
+    std::multiset<std::string> tests;
+    for (const auto &[runner, blocks] : blocks_by_runner(out.substr(0, out.find("\n\n") + 1)))
+        for (const std::string &block : blocks)
+            tests.insert(block.substr(block.find("] ") + 2, block.find(": ") - block.find("] ") - 2));
+    return tests;
+}
+
+// The daily loop: two tests break, check fails, check-failed runs those two and no others,
+// as long as they fail and once they pass; then there is nothing to run again.
+TEST_F(ExampleGame, CheckFailedRunsAgainTheTestsThatFailed)
+{
+    const fs::path tests = game / "test/battle_test.c";
+    const std::string good = read_file(tests);
+    std::string broken = good;
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{"EXPECT_EQ(neutral, 25);", "EXPECT_EQ(neutral, 26);"},
+          {"TYPE_FIRE), 200);", "TYPE_FIRE), 201);"}}) {
+        ASSERT_NE(broken.find(from), std::string::npos) << from;
+        broken.replace(broken.find(from), from.size(), to);
+    }
+    write_file(tests, broken);
+    const std::multiset<std::string> failed = names({battle_tests[0], battle_tests[3]});
+
+    Outcome check = make({"-j3", "check"});
+    EXPECT_EQ(check.status, 2) << check.out << check.err;
+    EXPECT_EQ(ran(check.out), names(battle_tests, party_tests)) << check.out;
+    Outcome again = make({"-j3", "check-failed"});
+    EXPECT_EQ(ran(again.out), failed) << again.out;
+    EXPECT_NE(again.out.find("- Tests \e[31mFAILED\e[0m :         2 "), std::string::npos) << again.out;
+    EXPECT_NE(again.status, 0);
+
+    write_file(tests, good);
+    Outcome fixed = make({"-j3", "check-failed"});
+    EXPECT_EQ(ran(fixed.out), failed) << fixed.out;
+    EXPECT_TRUE(fixed.out.ends_with(passing_summary(2))) << fixed.out;
+    EXPECT_EQ(fixed.status, 0) << fixed.err;
+
+    Outcome nothing = make({"check-failed"});
+    EXPECT_EQ(ran(nothing.out), names({}));
+    EXPECT_NE(nothing.err.find("failed-tests: build/test-report.xml: no test failed, errored or hung\n"),
+              std::string::npos)
+        << nothing.err;
+    EXPECT_NE(nothing.status, 0);
+}
+
 TEST_F(ExampleGame, ItsToolsCarryTheToolsVersion)
 {
     for (const char *tool : {"rostergen", "swarmrun", "symset", "romtest-executor"}) {

@@ -7,13 +7,15 @@
 namespace {
 
 const std::string bin = EXECUTOR_BIN;
-const std::string usage = "usage: " + bin + " [-l MASK] [-C KEY=VALUE]... [-R REGISTER] [-F FRAMES] ROM\n";
+const std::string usage =
+    "usage: " + bin + " [-l MASK] [-C KEY=VALUE]... [-R REGISTER] [-F FRAMES] [--list] ROM\n";
 
 TEST(ExecutorHelpAndVersion, AnswerOnStandardOutput)
 {
-    expect_help(
-        bin, "romtest-executor",
-        {"[-l MASK] [-C KEY=VALUE]... [-R REGISTER] [-F FRAMES] ROM", "ROMTEST_FRAME_LIMIT", "--version"}, 2);
+    expect_help(bin, "romtest-executor",
+                {"[-l MASK] [-C KEY=VALUE]... [-R REGISTER] [-F FRAMES] [--list] ROM", "ROMTEST_FRAME_LIMIT",
+                 "--version"},
+                2);
     expect_version(bin, "romtest-executor");
 }
 

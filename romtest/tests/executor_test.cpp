@@ -149,7 +149,7 @@ TEST(Executor, StopsAtAnUndefinedInstruction)
 TEST(Executor, RejectsABadCommandLineOrRom)
 {
     const std::string usage =
-        "usage: " + executor + " [-l MASK] [-C KEY=VALUE]... [-R REGISTER] [-F FRAMES] ROM\n";
+        "usage: " + executor + " [-l MASK] [-C KEY=VALUE]... [-R REGISTER] [-F FRAMES] [--list] ROM\n";
     const Case cases[] = {
         {{}, "", usage, 2},
         {{levels, levels}, "", usage, 2},
@@ -171,6 +171,113 @@ TEST(Executor, RejectsABadCommandLineOrRom)
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
         expect_run(c);
     }
+}
+
+// --list prints what a run would select, one test a line, in ROM order, and runs nothing.
+TEST(Executor, ListsTheSelectedTestsOfAKitRom)
+{
+    const std::string prefixed = "romtest/tests/fixtures/prefixed_tests.c";
+    const struct {
+        const char *rom;
+        std::string selection;
+        std::string out;
+    } cases[] = {
+        {"romtest_unfiltered.elf", "rng_below -=rng_below_one_is_always_zero",
+         "rng_below_maps_the_high_bits\tromtest/rom/game/rng_test.c:33\n"
+         "rng_below_covers_every_value_and_no_more\tromtest/rom/game/rng_test.c:44\n"},
+        {"romtest_unfiltered.elf", "*_roll =fixed_lerp_interpolates_between_ends",
+         "damage_grows_with_the_roll\tromtest/rom/game/damage_test.c:74\n"
+         "fixed_lerp_interpolates_between_ends\tromtest/rom/game/fixed_test.c:81\n"},
+        {"romtest_unfiltered.elf", "no_such_test", ""},
+        // Built with the prefix alpha: the run-time selection chooses among its tests.
+        {"prefix_alpha.elf", "",
+         "alpha_first\t" + prefixed + ":7\nalpha_second\t" + prefixed + ":9\nalpha\t" + prefixed +
+             ":12\nalpha_third\t" + prefixed + ":13\nalpha_fourth\t" + prefixed + ":15\nalphabet\t" +
+             prefixed + ":16\n"},
+        {"prefix_alpha.elf", "alpha_f -=alpha_fourth beta", "alpha_first\t" + prefixed + ":7\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.rom) + " " + c.selection);
+        Outcome run = run_program({.argv = {executor, "--list", ROM_DIR "/" + std::string(c.rom)},
+                                   .env = {"SWARMRUN_TESTS=" + c.selection}});
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+// A ROM without the kit's runner cannot have its tests picked, listed or measured: asked to,
+// the executor says so in one line and runs nothing.
+TEST(Executor, RefusesWhatOnlyAKitRomCanDoForAnyOther)
+{
+    const std::string own = ROM_DIR "/hand_written_results.elf";
+    const std::string text = TESTDATA_DIR "/not_a_rom.txt";
+    const std::string needs = " needs a ROM built on this executor's test kit (";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        std::string err;
+    } cases[] = {
+        {{"-l15", own},
+         {"SWARMRUN_TESTS=a_"},
+         executor + ": " + own + ": SWARMRUN_TESTS" + needs + "no gTestContract)\n"},
+        {{"-l15", own},
+         {"SWARMRUN_BUDGET=1000"},
+         executor + ": " + own + ": SWARMRUN_BUDGET" + needs + "no gTestContract)\n"},
+        {{"--list", own}, {}, executor + ": " + own + ": --list" + needs + "no gTestContract)\n"},
+        {{"--list", text}, {}, executor + ": " + text + ": --list" + needs + "not an ELF file)\n"},
+        {{"-l15", own},
+         {"SWARMRUN_BUDGET=fast"},
+         executor + ": SWARMRUN_BUDGET needs a number of cycles above 0, not 'fast'\n"},
+        {{"-l15", own},
+         {"SWARMRUN_BUDGET=0"},
+         executor + ": SWARMRUN_BUDGET needs a number of cycles above 0, not '0'\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.err);
+        std::vector<std::string> argv = {executor};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Outcome run = run_program({.argv = argv, .env = c.env});
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, 2);
+    }
+}
+
+// The cycles of each test, announced before its result when ROMTEST_COSTS asks: those of a
+// loop whose instructions cost 14 cycles a turn (cost_tests.c) grow by 14 a turn, to the
+// cycle, and the rest, the call and the end marker, is the same for every test.
+TEST(Executor, ATestsCostIsExactAndItsBudgetHolds)
+{
+    const std::string rom = ROM_DIR "/cost_tests.elf";
+    Outcome run = run_program({.argv = {executor, "-l15", "-Rr0", rom}, .env = {"ROMTEST_COSTS=1"}});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+    std::vector<unsigned long long> cycles;
+    std::vector<std::string> results;
+    for (size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = run.out.substr(start, end - start);
+        if (line.starts_with("romtest: cycles "))
+            cycles.push_back(std::stoull(line.substr(16)));
+        else if (line.starts_with("GBA Debug: :") && std::string("PFKU").find(line[12]) != std::string::npos)
+            results.push_back(line.substr(11));
+    }
+    ASSERT_TRUE(run.out.starts_with("romtest: share 5\n")) << run.out;
+    ASSERT_EQ(cycles.size(), 5u) << run.out;
+    EXPECT_EQ(cycles[1] - cycles[0], 2000u * 14);
+    // The call of the test and its end marker, on top of its 1000 turns.
+    EXPECT_GT(cycles[0], 1000u * 14);
+    EXPECT_LT(cycles[0], 1000u * 14 + 2000);
+    const std::string over = " cycles, over the budget of 10000";
+    EXPECT_EQ(results, (std::vector<std::string>{":PPASS", ":PPASS", ":PPASS",
+                                                 ":FFAIL: " + std::to_string(cycles[3]) + over,
+                                                 ":KKNOWN_FAILING: " + std::to_string(cycles[4]) + over}));
+
+    // The same figures on every run, and only when they are asked for.
+    Outcome again = run_program({.argv = {executor, "-l15", "-Rr0", rom}, .env = {"ROMTEST_COSTS=1"}});
+    EXPECT_EQ(again.out, run.out);
+    Outcome unasked = run_program({.argv = {executor, "-l15", "-Rr0", rom}});
+    EXPECT_EQ(unasked.out.find("romtest:"), std::string::npos) << unasked.out;
 }
 
 }  // namespace

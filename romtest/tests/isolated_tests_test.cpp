@@ -63,7 +63,7 @@ const std::vector<ExpectedTest> misbehaving_tests = {
     {"prints_results_in_a_loop",
      63,
      'F',
-     {"FAIL: a second result", "reported a second result (PASS) after its first (PASS)"}},
+     {"FAIL: a protocol line of its own", "wrote a line of the test protocol itself: :PPASS"}},
     {"calls_the_test_runner_again",
      69,
      'F',
@@ -177,29 +177,6 @@ TEST(IsolatingExecutor, StopsARomWithoutTheKitsRunnerAtTheCrash)
     EXPECT_EQ(run.status, 2);
 }
 
-// A game's own linker script that puts .noinit where the start code clears it: after the
-// restart the runner begins its share again, and the executor stops the ROM instead of
-// running the same tests over and over.
-TEST(IsolatingExecutor, StopsARunnerThatLosesItsPlaceAfterTheRestart)
-{
-    const std::string rom = ROM_DIR "/resume_point_cleared.elf";
-    const std::vector<ExpectedTest> tests = {
-        {"a_passes", 7, 'P', {"PASS"}},
-        {"b_crashes",
-         12,
-         'F',
-         {"FAIL: undefined instruction", "about to crash",
-          "undefined Thumb instruction 0xde00 at <undefined_thumb>"}},
-    };
-    Outcome run = run_executor({"-l15", "-Rr0", rom});
-    EXPECT_EQ(without_addresses(run.out),
-              without_addresses(protocol_lines("romtest/tests/fixtures/crashing_test.c", tests)));
-    EXPECT_EQ(run.err, executor + ": " + rom +
-                           ": its test runner went on at test 0 of its share, not at 2; its resume point "
-                           "gTestResume must lie where the start code leaves it alone (.noinit), stopped\n");
-    EXPECT_EQ(run.status, 2);
-}
-
 // A test that crashes between two that pass: the third runs and passes.
 TEST(IsolatedRun, ACrashingTestFailsAloneWithWhatItPrinted)
 {
@@ -296,6 +273,41 @@ TEST(IsolatedRunInCi, TheShardsReportsMergeIntoEveryTestOnce)
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report[0], counts);
     EXPECT_EQ(case_outcomes(report), expected_cases());
+}
+
+// What the emulator says of a test, such as a jump into nowhere, is held back with the test's
+// own output: shown under its result with the caller named, and kept in its report entry,
+// never under another runner's result.
+TEST(IsolatedRun, TheEmulatorsMessageStaysWithItsTest)
+{
+    ProjectRoot root;
+    Outcome run =
+        run_swarm_in(root, EXECUTOR_BIN, ROM_DIR "/invalid_jump.elf", 4, {"SWARMRUN_JUNIT=report.xml"});
+    ASSERT_NE(run.status, 124) << "swarmrun did not end";
+    EXPECT_EQ(run.status, 1);
+    const std::string message = "GBA Memory: Jumped to invalid address: 0E000000 (lr <jumps_into_nowhere+0x";
+    size_t summary_start = run.out.find("\n\n") + 1;
+    ASSERT_NE(summary_start, 0u) << run.out;
+    int blocks_with_it = 0;
+    for (const auto &[runner, blocks] : blocks_by_runner(run.out.substr(0, summary_start))) {
+        for (const std::string &block : blocks) {
+            bool jumped = block.starts_with("[1] jumps_into_nowhere: FAIL: undefined instruction\njumping\n");
+            EXPECT_EQ(block.find(message) != std::string::npos, jumped) << block;
+            blocks_with_it += jumped;
+        }
+    }
+    EXPECT_EQ(blocks_with_it, 1) << run.out;
+    EXPECT_EQ(run.out.find("GBA Memory"), run.out.find(message)) << "the message elsewhere:\n" << run.out;
+
+    int cases_with_it = 0;
+    for (const std::string &line : report_lines(root.path / "report.xml")) {
+        if (!line.starts_with("case "))
+            continue;
+        bool jumped = line.starts_with("case 'jumps_into_nowhere' ");
+        EXPECT_EQ(line.find(message) != std::string::npos, jumped) << line;
+        cases_with_it += jumped;
+    }
+    EXPECT_EQ(cases_with_it, 1);
 }
 
 }  // namespace

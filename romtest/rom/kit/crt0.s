@@ -2,9 +2,10 @@
 @ data copy, bss clear, then main. The exit call sends the end-of-run marker and parks
 @ the CPU in a branch to itself; the executor takes the two together as the end of the
 @ run, with the exit status in r0. A branch to itself alone is a hung test, not an exit.
-@ Markers are debug lines at level 7, which no log filter shows: "start" tells the
-@ executor that the start code runs, so that it sees a restart by any route into it
-@ (the entry point, the code after the header, the ROM's mirrors); "exit" ends the run.
+@ Markers are debug lines at level 7, which no log filter shows; their texts are those of
+@ runner_contract.h, defined in debug_log.c. The start marker tells the executor that the
+@ start code runs, so that it sees a restart by any route into it (the entry point, the
+@ code after the header, the ROM's mirrors); the exit marker ends the run.
 
     .section .crt0, "ax"
     .arm
@@ -18,7 +19,7 @@ _start:
     .org    0xc0
 
 start:
-    adr     r2, .Lstart_marker
+    ldr     r2, =test_start_marker
     bl      mark
     mov     r0, #0xdf           @ system mode, interrupts off
     msr     cpsr_c, r0
@@ -47,7 +48,7 @@ start:
     .global exit
     .type   exit, %function
 exit:
-    adr     r2, .Lexit_marker
+    ldr     r2, =test_exit_marker
     bl      mark
     b       .                   @ the halt loop
     .size   exit, . - exit
@@ -67,8 +68,3 @@ mark:
     ldr     r3, =0x107
     strh    r3, [r1]
     bx      lr
-
-.Lstart_marker:
-    .asciz  "start"
-.Lexit_marker:
-    .asciz  "exit"

@@ -1,4 +1,5 @@
 #include "debug_log.h"
+#include "runner_contract.h"
 
 #include <stdarg.h>
 #include <stdint.h>
@@ -12,6 +13,10 @@
 #define DEBUG_LEVEL_INFO 3   /* passes the executor's usual log mask (-l15) */
 #define DEBUG_LEVEL_MARKER 7 /* passed on as a level that no log filter shows */
 #define LINE_MAX 255
+
+/* The start code's markers: crt0.s sends them before any C code runs. */
+const char test_start_marker[] = MARK_START;
+const char test_exit_marker[] = MARK_EXIT;
 
 struct line {
     char text[LINE_MAX + 1];
@@ -28,9 +33,11 @@ static void put_number(struct line *line, uint32_t value, unsigned base, int wid
 {
     char digits[10];
     int n = 0;
+    /* Hexadecimal by shifts: the CPU has no divider, and a test's markers count in its cost. */
     do {
-        digits[n++] = "0123456789abcdef"[value % base];
-        value /= base;
+        unsigned digit = base == 16 ? value & 15 : value % base;
+        digits[n++] = "0123456789abcdef"[digit];
+        value = base == 16 ? value >> 4 : value / base;
     } while (value != 0);
     for (; width > n; --width)
         put_char(line, pad);
@@ -50,7 +57,8 @@ static void send(const struct line *line, uint16_t level)
 
 static void send_formatted(uint16_t level, const char *format, va_list args)
 {
-    struct line line = {.length = 0};
+    struct line line; /* only its first length bytes are read */
+    line.length = 0;
     for (const char *p = format; *p != '\0'; ++p) {
         if (*p != '%') {
             put_char(&line, *p);
@@ -76,6 +84,9 @@ static void send_formatted(uint16_t level, const char *format, va_list args)
             put_number(&line, magnitude, 10, width, pad);
             break;
         }
+        case 'u':
+            put_number(&line, va_arg(args, unsigned), 10, width, pad);
+            break;
         case 'x':
             put_number(&line, va_arg(args, unsigned), 16, width, pad);
             break;

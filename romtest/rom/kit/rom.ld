@@ -44,11 +44,5 @@ SECTIONS {
         __bss_end = .;
     } > ewram
 
-    /* Neither loaded nor cleared by crt0: what the executor writes for the runner. */
-    .noinit (NOLOAD) : {
-        *(.noinit .noinit.*)
-        . = ALIGN(4);
-    } > ewram
-
     /DISCARD/ : { *(.ARM.exidx*) *(.ARM.extab*) }
 }

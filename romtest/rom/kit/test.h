@@ -2,13 +2,15 @@
 #define TEST_H
 
 /* A small test framework for the ROM. TEST(name) defines a test and registers it
-   in the .tests section; the runner (test_runner.c) runs every test, or those whose
-   names begin with the TESTS_PREFIX it was built with, whose index among them modulo
-   gTestRunnerN equals gTestRunnerI, and reports each through the debug
-   output. A failed check or assumption ends the test by returning from it, so the
+   in the .tests section. The executor runs each test of the runner's share in a ROM of
+   its own (test_runner.c): every test, or those whose names begin with the TESTS_PREFIX
+   it was built with, less those that a selection at run time leaves out, shared out over
+   the runners. A failed check or assumption ends the test by returning from it, so the
    checks belong in the test function's own body. */
 
 #include "debug_log.h"
+
+#include <stdint.h>
 
 struct test {
     const char *name;
@@ -33,6 +35,12 @@ struct test {
         test_mark_to_do();                                                                                   \
         return;                                                                                              \
     } while (0)
+
+/* Fails the current test, once it passes, when it cost more than CYCLES of the emulated
+   CPU from its start to its end: a guard on a routine's speed that no machine's load can
+   sway. The last BUDGET of a test counts, in place of SWARMRUN_BUDGET, the budget of the
+   tests that set none. */
+#define BUDGET(CYCLES) test_set_budget(CYCLES)
 
 /* Ends the current test without a verdict when what it needs does not hold. */
 #define ASSUME(CONDITION)                                                                                    \
@@ -64,6 +72,7 @@ struct test {
 
 void test_mark_known_failing(void);
 void test_mark_to_do(void);
+void test_set_budget(uint32_t cycles);
 void test_assumption_failed(const char *file, int line, const char *condition);
 void test_check_failed(const char *file, int line, const char *check);
 void test_values_differ(const char *file, int line, const char *check, int actual, int expected);

@@ -1,75 +1,66 @@
-/* Runs this runner's share of the registered tests and reports them on the debug
-   output: ":N" the test's name, ":L" its file and line, then one result line, a
-   colon, a code and a short text (P pass, F fail, K known failing, U known failing
-   but passed, T to do, A assumption failed). Ordinary output lines never begin
-   with a colon.
+/* Runs the one test the executor picks and tells it, in markers, what the test did. The
+   executor boots the ROM once per test: it reads the registered tests from the ROM's ELF
+   file, picks this runner's share (see runner_contract.h), prints each test's protocol
+   lines and result from the markers it saw, and fails a test that crashes, hangs, restarts
+   the ROM or sends what no test may send. Nothing a test does to memory reaches the next
+   one, and no variable of the kit decides an outcome. */
 
-   The executor keeps one test from taking the others with it: when a test crashes,
-   hangs or restarts the ROM, it reports that test as failed and starts the ROM again,
-   and gTestResume tells the runner which test of its share to go on with. Markers
-   (debug_mark, never shown) tell the executor what it needs: "resume ADDRESS" when the
-   runner starts, where gTestResume lies; "test INDEX" before each test, with its index
-   in the share; "known failing" when a test is marked so. */
-
+#include "runner_contract.h"
 #include "test.h"
 
 #include <stdint.h>
 
-/* Patched per runner in each ROM copy; they must live in initialised data so that
-   the ELF file holds their bytes. */
+/* Patched per runner in each ROM copy, and read by the executor from the copy's file: they
+   must live in initialised data so that the file holds their bytes. */
 __attribute__((section(".data.runner"), used)) volatile uint8_t gTestRunnerN = 1;
 __attribute__((section(".data.runner"), used)) volatile uint8_t gTestRunnerI = 0;
 
-/* Written by the executor alone, after it reset the ROM, in work RAM that the start
-   code neither loads nor clears. */
-#define RESUME_KEY 0x72736d65u
-struct resume {
-    uint32_t key;      /* RESUME_KEY: the executor restarted the ROM after a test */
-    uint32_t next;     /* the index in this runner's share of the test to go on with */
-    uint32_t failures; /* failed tests of the share before that one */
-};
-__attribute__((section(".noinit"), used)) volatile struct resume gTestResume;
-
 /* The tests this ROM keeps, fixed when it is built: -DTESTS_PREFIX='"rng"' keeps those
-   whose names begin with rng; absent or empty keeps every test. The runners share the
-   kept tests as if they were the only ones. */
+   whose names begin with rng; absent or empty keeps every test. */
 #ifndef TESTS_PREFIX
 #define TESTS_PREFIX ""
 #endif
+__attribute__((used)) const char gTestsPrefix[] = TESTS_PREFIX;
+__attribute__((used)) const uint32_t gTestContract = TEST_CONTRACT_VERSION;
+
+/* Written by the executor while the runner's marker is sent. */
+__attribute__((used)) volatile uint32_t gTestNext;
 
 extern const struct test __tests_start[];
 extern const struct test __tests_end[];
 
 void exit(int status) __attribute__((noreturn));
 
-enum outcome { PASSED, FAILED, TO_DO_MARKED, ASSUMPTION_FAILED };
+_Static_assert(sizeof(struct test) == TEST_ENTRY_SIZE, "the executor reads entries of this size");
 
 static const struct test *current_test;
-static enum outcome outcome;
-static int known_failing;
 
 void test_mark_known_failing(void)
 {
-    known_failing = 1;
-    debug_mark("known failing");
+    debug_mark(MARK_KNOWN_FAILING);
 }
 
 void test_mark_to_do(void)
 {
-    outcome = TO_DO_MARKED;
+    debug_mark(MARK_TO_DO);
+}
+
+void test_set_budget(uint32_t cycles)
+{
+    debug_mark(MARK_BUDGET "%x", (unsigned)cycles);
 }
 
 void test_assumption_failed(const char *file, int line, const char *condition)
 {
     debug_log("%s:%d: ASSUME(%s) does not hold", file, line, condition);
-    outcome = ASSUMPTION_FAILED;
+    debug_mark(MARK_ASSUMPTION_FAILED);
 }
 
 /* The address of the test's function names it in the runner's output. */
 void test_check_failed(const char *file, int line, const char *check)
 {
     debug_log("%s:%d: %s failed in <0x%07x>", file, line, check, (unsigned)(uintptr_t)current_test->function);
-    outcome = FAILED;
+    debug_mark(MARK_FAILED);
 }
 
 void test_values_differ(const char *file, int line, const char *check, int actual, int expected)
@@ -78,62 +69,18 @@ void test_values_differ(const char *file, int line, const char *check, int actua
     debug_log("    actual %d, expected %d", actual, expected);
 }
 
-static int kept(const char *name)
-{
-    for (const char *prefix = TESTS_PREFIX; *prefix != '\0'; ++prefix, ++name)
-        if (*name != *prefix)
-            return 0;
-    return 1;
-}
-
-static const char *report(void)
-{
-    switch (outcome) {
-    case FAILED:
-        return known_failing ? ":KKNOWN_FAILING" : ":FFAIL";
-    case TO_DO_MARKED:
-        return ":TTO_DO";
-    case ASSUMPTION_FAILED:
-        return ":AASSUMPTIONS_FAILED";
-    case PASSED:
-        break;
-    }
-    return known_failing ? ":UKNOWN_FAILING, but PASSED" : ":PPASS";
-}
-
 int main(void)
 {
-    debug_mark("resume 0x%08x", (unsigned)(uintptr_t)&gTestResume);
-    unsigned first = 0; /* the share's tests before it ran before the executor's restart */
-    unsigned failures = 0;
-    if (gTestResume.key == RESUME_KEY) {
-        first = gTestResume.next;
-        failures = gTestResume.failures;
+    gTestNext = UINT32_MAX;
+    debug_mark(MARK_RUNNER);
+    uint32_t index = gTestNext;
+    if (index >= (uint32_t)(__tests_end - __tests_start)) {
+        debug_log("the test kit's runner was given no test: run the ROM with the tools' test executor");
+        exit(2);
     }
-    gTestResume.key = 0;
-    unsigned runners = gTestRunnerN == 0 ? 1 : gTestRunnerN;
-    unsigned slot = 0;  /* kept test index modulo runners, kept without a division */
-    unsigned share = 0; /* tests of this runner's share so far */
-    for (const struct test *test = __tests_start; test != __tests_end; ++test) {
-        if (!kept(test->name))
-            continue;
-        unsigned mine = slot == gTestRunnerI;
-        slot = slot + 1 == runners ? 0 : slot + 1;
-        if (!mine)
-            continue;
-        unsigned index = share++;
-        if (index < first)
-            continue;
-        current_test = test;
-        outcome = PASSED;
-        known_failing = 0;
-        debug_mark("test %d", (int)index);
-        debug_log(":N%s", test->name);
-        debug_log(":L%s:%d", test->filename, test->line);
-        test->function();
-        if (outcome == FAILED && !known_failing)
-            ++failures;
-        debug_log("%s", report());
-    }
-    exit(failures != 0);
+    current_test = &__tests_start[index];
+    debug_mark(MARK_TEST "%u", (unsigned)index);
+    current_test->function();
+    debug_mark(MARK_DONE);
+    exit(0);
 }

@@ -534,4 +534,44 @@ TEST(MergeReportsCommandLine, HelpAndVersion)
                    });
 }
 
+// failed-tests, which turns the failures, errors and hangs of reports into the run-time
+// selection of exactly those tests: a real report of the stand-in with every outcome.
+TEST(FailedTests, SelectsExactlyTheTestsThatFailedErroredOrHung)
+{
+    ProjectRoot root;
+    const std::string failed_tests = TOOL_FOLDER "/failed-tests";
+    std::string plan =
+        "@test\nGBA Debug: :Npassed\nGBA Debug: :P\n"
+        "@test\nGBA Debug: :Nfailed\nGBA Debug: :FFAIL\n"
+        "@test\nGBA Debug: :Nhung\nGBA Debug: :FFAIL: hung\n"
+        "@test\nGBA Debug: :Nknown\nGBA Debug: :KKNOWN_FAILING\n"
+        "@test\nGBA Debug: :Nto_do\nGBA Debug: :TTO_DO\n"
+        "@test\nGBA Debug: :Nfailed_prefix_of_others\nGBA Debug: :FFAIL\n"
+        "@test\nGBA Debug: :Ndied\n@exit-now 3\n";
+    Outcome run = run_plan(root, plan, {"SWARMRUN_JUNIT=report.xml"});
+    ASSERT_EQ(run.status, 3) << run.err;
+    Outcome selection = run_program({.argv = {failed_tests, "report.xml"}, .cwd = root.path});
+    EXPECT_EQ(selection.out, "=failed =hung =failed_prefix_of_others =died\n");
+    EXPECT_EQ(selection.err, "");
+    EXPECT_EQ(selection.status, 0);
+
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+        int status;
+    } refusals[] = {
+        {{"missing.xml"}, "failed-tests: missing.xml: cannot read the report: ", 1},
+        {{}, "usage: failed-tests REPORT...\n", 2},
+        {{"-x"}, "usage: failed-tests REPORT...\n", 2},
+    };
+    for (const auto &c : refusals) {
+        std::vector<std::string> argv = {failed_tests};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Outcome refused = run_program({.argv = argv, .cwd = root.path});
+        EXPECT_EQ(refused.out, "");
+        EXPECT_TRUE(refused.err.starts_with(c.err)) << refused.err;
+        EXPECT_EQ(refused.status, c.status);
+    }
+}
+
 }  // namespace
