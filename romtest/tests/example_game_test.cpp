@@ -575,6 +575,21 @@ TEST_F(AddTools, RefusesTargetsInItsOwnTree)
     EXPECT_EQ(add_tools(tools / "examples/game").status, 1);
 }
 
+// The kit and the executor each carry what they agree on; copies that differ are refused
+// before anything is touched, so that a game never gets a pair that disagrees.
+TEST_F(AddTools, RefusesAKitAndAnExecutorThatDisagree)
+{
+    write_file(tools / "romtest/executor/runner_contract.h",
+               read_file(tools / "romtest/executor/runner_contract.h") + "#define MARK_EXTRA \"extra\"\n");
+    Outcome refused = add_tools(game);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "add-tools: romtest/executor/runner_contract.h is not romtest/rom/kit/runner_contract.h; "
+              "nothing changed\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(fs::is_empty(game));
+}
+
 // An update that fails halfway, or is interrupted, leaves the game as it was: the folders it
 // had swapped are put back, no staging folder is left, and the message names the cause.
 TEST_F(AddTools, FailureLeavesTheGameAsItWas)
