@@ -548,7 +548,7 @@ TEST(FailedTests, SelectsExactlyTheTestsThatFailedErroredOrHung)
         "@test\nGBA Debug: :Nto_do\nGBA Debug: :TTO_DO\n"
         "@test\nGBA Debug: :Nfailed_prefix_of_others\nGBA Debug: :FFAIL\n"
         "@test\nGBA Debug: :Ndied\n@exit-now 3\n";
-    Outcome run = run_plan(root, plan, {"SWARMRUN_JUNIT=report.xml"});
+    Outcome run = harness::run_plan(root, plan, {"SWARMRUN_JUNIT=report.xml"});
     ASSERT_EQ(run.status, 3) << run.err;
     Outcome selection = run_program({.argv = {failed_tests, "report.xml"}, .cwd = root.path});
     EXPECT_EQ(selection.out, "=failed =hung =failed_prefix_of_others =died\n");
