@@ -45,12 +45,12 @@ private:
 // What the environment asks that only a ROM on the kit's runner can do; null when nothing.
 const char *asked_of_the_kit(const Options &options)
 {
-    if (options.list)
-        return "--list";
     if (!parse_selection(options.selection).patterns.empty())
         return "SWARMRUN_TESTS";
     if (options.budget != 0)
         return "SWARMRUN_BUDGET";
+    if (options.list)
+        return "--list";
     return nullptr;
 }
 

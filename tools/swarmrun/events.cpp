@@ -41,6 +41,11 @@ void Subscribers::output_held(uint32_t runner, Slice line)
     each([&](RunListener &listener) { listener.output_held(runner, line); });
 }
 
+void Subscribers::share_announced(uint32_t runner, uint64_t tests)
+{
+    each([&](RunListener &listener) { listener.share_announced(runner, tests); });
+}
+
 void Subscribers::test_named(uint32_t runner, const char *name)
 {
     each([&](RunListener &listener) { listener.test_named(runner, name); });

@@ -31,6 +31,9 @@ struct TestResult {
     // The emulator output held back since the last result. The parser reports it as it came;
     // every consumer gets it ready to show (ready_results.h).
     Slice held;
+    // What the test cost in cycles of the emulated CPU, when the executor told it.
+    bool has_cycles = false;
+    uint64_t cycles = 0;
 };
 
 // Where a runner's output stands when its process ends, or when the run ends early.
@@ -56,6 +59,8 @@ public:
     virtual void error_output(uint32_t /*runner*/, Slice /*lines*/) {}
     // One line of emulator output, without its prefix, held back until the next result.
     virtual void output_held(uint32_t /*runner*/, Slice /*line*/) {}
+    // The executor told how many tests the runner's share holds.
+    virtual void share_announced(uint32_t /*runner*/, uint64_t /*tests*/) {}
     // An N line: the runner's test starts. An L line: where the test stands.
     virtual void test_named(uint32_t /*runner*/, const char * /*name*/) {}
     virtual void test_located(uint32_t /*runner*/, const char * /*position*/) {}
@@ -92,6 +97,7 @@ public:
     void plain_output(uint32_t runner, Slice lines) override;
     void error_output(uint32_t runner, Slice lines) override;
     void output_held(uint32_t runner, Slice line) override;
+    void share_announced(uint32_t runner, uint64_t tests) override;
     void test_named(uint32_t runner, const char *name) override;
     void test_located(uint32_t runner, const char *position) override;
     void test_result(const TestResult &result) override;

@@ -31,7 +31,15 @@ Environment:
   SWARMRUN_JUNIT   PATH: write a JUnit XML report there after the summary
   SWARMRUN_SHARD   K/M: run shard K of a suite split over M machines (the same -j on each);
                    tools/swarmrun/merge-reports merges and checks the shards' reports
-  The runners inherit the environment: ROMTEST_FRAME_LIMIT reaches the executor.
+  SWARMRUN_TESTS   the tests to run, with no rebuild: words (blanks or commas between) that
+                   keep the names beginning with them, globs with * and ?, =NAME for one
+                   name, each after - to remove; one that keeps nothing is an error.
+                   tools/swarmrun/failed-tests REPORT gives the tests that failed in one
+  SWARMRUN_LIST    set and not empty: list the selected tests, file:line: name, run none
+  SWARMRUN_SLOWEST N: after the summary, the N tests that cost the most emulated cycles
+  SWARMRUN_BUDGET  CYCLES: a passing test that costs more fails (a test's BUDGET wins)
+  The runners inherit the environment: ROMTEST_FRAME_LIMIT reaches the executor. The last
+  four need a ROM on the test kit's runner, and an executor that lists it (--list).
 
 Exit status: the highest of the runners', at least 128 plus the signal for a runner killed
 by one, 2 when swarmrun itself fails or is interrupted.

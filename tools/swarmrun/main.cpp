@@ -2,6 +2,7 @@
 #include "cleanup.h"
 #include "fatal.h"
 #include "help.h"
+#include "listing.h"
 #include "output.h"
 #include "poll_loop.h"
 #include "reap.h"
@@ -11,6 +12,20 @@
 #include "signals.h"
 #include "startup.h"
 
+// What the run asks of the executor's schedule, before any runner starts: the ROM's selected
+// tests, listed by the executor, which refuses a ROM that cannot take part; a selection that
+// keeps none ends the run. True when the run only lists them, and has.
+static bool consult_the_schedule(const Settings &settings, const Signals &signals)
+{
+    std::vector<ListedTest> tests = list_selected_tests(settings, signals);
+    refuse_empty_selection(settings, tests);
+    if (!settings.list)
+        return false;
+    fprint_listed_tests(stdout, tests, settings);
+    flush_output();
+    return true;
+}
+
 // The runners started, watched and reaped; returns the exit status. However the run ends, the
 // runners still at work are ended and the ROM copies removed, and then the report is written:
 // a report that waits on its reader never keeps a runner or a copy alive. An interrupted run
@@ -19,6 +34,9 @@ static int run_tests(const Settings &settings, const LoadedRom &rom, Signals &si
 {
     Run run(settings, rom);
     try {
+        prepare_cleanup(signals);
+        if (asks_the_schedule(settings) && consult_the_schedule(settings, signals))
+            return 0;
         prepare_run(run, settings);
     } catch (const RunEnded &) {
         // No runner started: nothing to end.
@@ -27,9 +45,8 @@ static int run_tests(const Settings &settings, const LoadedRom &rom, Signals &si
 
     int exit_status = run_ended_status;
     try {
-        prepare_cleanup(signals);
         start_runners(run.runners, settings, rom.image, signals);
-        run_poll_loop(run, signals);
+        run_poll_loop(run, signals, settings.terminal_mode);
         reap_runners(run, signals);
         exit_status = run.exit_status.status;
     } catch (const RunEnded &) {

@@ -73,8 +73,9 @@ bool has_ended(pid_t pid)
 
 }  // namespace
 
-void run_poll_loop(Run &run, const Signals &signals)
+void run_poll_loop(Run &run, const Signals &signals, bool ticks)
 {
+    const timespec second = {1, 0};
     // Each runner's standard output, then its standard error when that comes through a pipe, so
     // that what a runner wrote on both in one cycle keeps that order as far as it can.
     MallocBlock<pollfd> pollfds(static_cast<pollfd *>(calloc(2 * run.nrunners, sizeof(pollfd))));
@@ -93,7 +94,8 @@ void run_poll_loop(Run &run, const Signals &signals)
     }
     for (nfds_t live = count; live > 0;) {
         run.events.cycle_started();
-        bool children_ended = wait_for_output(signals, pollfds.get(), count) == 0;
+        // Nothing ready: a child process ended, or a second passed.
+        bool children_ended = wait_for_output(signals, pollfds.get(), count, ticks ? &second : nullptr) == 0;
         for (nfds_t k = 0; k < count; k++) {
             pollfd &polled = pollfds[k];
             // A pipe is done when it hangs up, or when the runner's process has ended: a process it

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr char log_prefix[] = "GBA: ";
+// The executor's own lines for swarmrun: no line of the ROM or the emulator begins so.
+constexpr char executor_prefix[] = "romtest: ";
+constexpr size_t executor_prefix_size = sizeof executor_prefix - 1;
 constexpr char debug_prefix[] = "GBA Debug: ";
 constexpr size_t log_prefix_size = sizeof log_prefix - 1;
 constexpr size_t debug_prefix_size = sizeof debug_prefix - 1;
@@ -86,10 +89,48 @@ void handle_protocol_line(Parser &parser, const char *line, size_t size, RunList
                           parser.position,
                           code,
                           {payload, payload_size},
-                          {parser.held, parser.held_size}});
+                          {parser.held, parser.held_size},
+                          parser.has_cycles,
+                          parser.cycles});
     strcpy(parser.test_name, waiting_name);
     parser.has_position = false;
+    parser.has_cycles = false;
     parser.held_size = 0;
+}
+
+// The number after word in "WORD N\n"; false when the text is not that.
+bool read_number(const char *text, size_t size, const char *word, uint64_t &value)
+{
+    size_t word_size = strlen(word);
+    if (size < word_size + 2 || memcmp(text, word, word_size) != 0 || text[word_size] != ' ')
+        return false;
+    value = 0;
+    for (size_t i = word_size + 1; i + 1 < size; i++) {
+        if (text[i] < '0' || text[i] > '9' || value > (UINT64_MAX - 9) / 10)
+            return false;
+        value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+    }
+    return true;
+}
+
+// A line of the executor for swarmrun; size counts its line feed. Any other such line is for a
+// later swarmrun, and is passed over.
+void handle_executor_line(Parser &parser, const char *line, size_t size, RunListener &listener)
+{
+    const char *text = line + executor_prefix_size;
+    size -= executor_prefix_size;
+    uint64_t value = 0;
+    if (read_number(text, size, "share", value)) {
+        listener.share_announced(parser.runner, value);
+    } else if (read_number(text, size, "cycles", value)) {
+        parser.has_cycles = true;
+        parser.cycles = value;
+    }
+}
+
+bool is_executor_line(const Parser &parser, const char *line, size_t size)
+{
+    return parser.reads_costs && starts_with(line, size, executor_prefix, executor_prefix_size);
 }
 
 bool is_plain(const char *line, size_t size)
@@ -98,10 +139,12 @@ bool is_plain(const char *line, size_t size)
            !starts_with(line, size, debug_prefix, debug_prefix_size);
 }
 
-// A line that is not plain: held back, or a protocol line.
+// A line that is not plain: held back, a protocol line or the executor's.
 void handle_line(Parser &parser, const char *line, size_t size, RunListener &listener)
 {
-    if (starts_with(line, size, log_prefix, log_prefix_size))
+    if (is_executor_line(parser, line, size))
+        handle_executor_line(parser, line, size, listener);
+    else if (starts_with(line, size, log_prefix, log_prefix_size))
         hold_back(parser, line + log_prefix_size, size - log_prefix_size, listener);
     // The line feed ends the line, so a colon here leaves room for the code byte.
     else if (line[debug_prefix_size] == ':')
@@ -150,7 +193,7 @@ void handle_read(Parser &parser, RunListener &listener)
                static_cast<const char *>(memchr(line + searched, '\n', remaining - searched))) {
         searched = 0;
         size_t size = size_t(feed - line) + 1;
-        bool plain_line = is_plain(line, size);
+        bool plain_line = is_plain(line, size) && !is_executor_line(parser, line, size);
         // Without colour, every line loses its SGR sequences before anything reads it. The
         // prefixes hold none, so the line keeps its class.
         size_t kept = parser.no_color ? remove_sgr(line, size) : size;

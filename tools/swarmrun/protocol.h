@@ -21,6 +21,12 @@ struct Parser {
     size_t held_size;
     size_t held_capacity;
 
+    // The executor was asked for its lines on the share and the tests' costs (ROMTEST_COSTS):
+    // "romtest: share N" and "romtest: cycles N", which are read, never shown.
+    bool reads_costs;
+    bool has_cycles;  // the current test's cost came
+    uint64_t cycles;
+
     char test_name[name_capacity];  // the current test, or waiting_name
     char position[name_capacity];   // the last L line's position, empty until one came
     bool has_position;              // it came since the last result: the current test's

@@ -130,11 +130,17 @@ TestPosition split_filename_line(const char *filename_line, const char *rom)
     return {{filename_line, size}, {filename_line + size, 0}};
 }
 
-int64_t monotonic_nanoseconds()
+// The properties of a test case whose cost is known.
+static void append_cost(TextBuffer &xml, uint64_t cycles)
 {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    char text[160];
+    snprintf(text, sizeof text,
+             "      <properties>\n"
+             "        <property name=\"cycles\" value=\"%" PRIu64 "\"/>\n"
+             "        <property name=\"emulated_ms\" value=\"%.3f\"/>\n"
+             "      </properties>\n",
+             cycles, static_cast<double>(cycles) / cycles_per_millisecond);
+    append_literal(xml, text);
 }
 
 void begin_report(Report &report, const char *rom, uint32_t runners, Shard shard, const RunIdentity &identity,
@@ -163,11 +169,13 @@ void report_case(Report &report, const TestRecord &record, int64_t nanoseconds)
     if (position.line.size > 0)
         append_attribute(xml, "line", position.line);
     append_seconds(xml, nanoseconds);
-    if (!has_outcome_elements(record)) {
+    if (!has_outcome_elements(record) && !record.has_cycles) {
         append_literal(xml, "/>\n");
         return;
     }
     append_literal(xml, ">\n");
+    if (record.has_cycles)
+        append_cost(xml, record.cycles);
     append_outcome(report, record);
     append_literal(xml, "    </testcase>\n");
 }

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "buffers.h"
+#include "clock.h"
 #include "sha256.h"
 #include "shard.h"
 
@@ -18,7 +19,10 @@ struct TestRecord {
     char code;                  // the result code: P F K T A U; 0 for an unfinished test
     Slice payload;              // the result's text without its line feed, or why the test did not finish
     Slice output;               // the held-back output, as printed
+    bool has_cycles = false;    // the executor told the test's cost
+    uint64_t cycles = 0;        // in cycles of the emulated CPU
 };
+
 
 struct TestPosition {
     Slice file;
@@ -49,15 +53,13 @@ struct Report {
     int32_t tests, failures, errors, skipped;
 };
 
-// The monotonic clock that every duration of the report is measured on.
-int64_t monotonic_nanoseconds();
-
 // Starts the report of a run.
 void begin_report(Report &report, const char *rom, uint32_t runners, Shard shard, const RunIdentity &identity,
                   time_t wall_now, int64_t now);
 
 // Keeps the case of a test that took nanoseconds, from its start to its result or to the
-// moment it was found unfinished.
+// moment it was found unfinished. A test whose cost is known has the properties cycles and
+// emulated_ms, the cost at the console's clock, beside its time.
 void report_case(Report &report, const TestRecord &record, int64_t nanoseconds);
 
 // The document is its head, the cases as they are kept, and its tail: written one after the

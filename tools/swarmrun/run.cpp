@@ -30,6 +30,7 @@ void prepare_run(Run &run, const Settings &settings)
     for (uint32_t i = 0; i < settings.nrunners; i++) {
         Runner &runner = run.runners[i];
         init_parser(runner.parser, i, settings.no_color, initial_buffer_capacity);
+        runner.parser.reads_costs = settings.wants_costs;
         runner.stderr_lines.runner = i;
         runner.stderr_lines.no_color = settings.no_color;
     }

@@ -60,7 +60,9 @@ void RunReport::test_result(const TestResult &result)
     // The payload as the ROM sent it, without its line feed. The summary lists a test under the
     // runner's last position; the report only under its own.
     Slice payload = {result.payload.data, result.payload.size - 1};
-    report_case(report_, {result.test_name, result.position, result.code, payload, result.held},
+    report_case(report_,
+                {result.test_name, result.position, result.code, payload, result.held, result.has_cycles,
+                 result.cycles},
                 now - test_started_[result.runner]);
     test_started_[result.runner] = now;
 }

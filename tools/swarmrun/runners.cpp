@@ -103,6 +103,11 @@ static void connect_pipe(const int (&pipe)[2], int fd, const char *dup2_failure)
     write_rom_copy(path, rom_image);
     patch_rom_copy(path, index, settings);
 
+    // The executor tells each test's cost and its share's size only when the run reads them: a
+    // run that asks for neither shows what it always did, whatever the environment holds.
+    if ((settings.wants_costs ? setenv("ROMTEST_COSTS", "1", 1) : unsetenv("ROMTEST_COSTS")) != 0)
+        fail_child("setenv ROMTEST_COSTS failed");
+
     // stdbuf makes the executor's output line-buffered, so each line reaches the pipe whole.
     execlp("stdbuf", "stdbuf", "-oL", settings.executor, "-l15", "-ClogLevel.gba.dma=16", "-Rr0", path,
            static_cast<char *>(nullptr));

@@ -18,4 +18,17 @@ struct Settings {
     const char *executor;       // swarmrun's first argument: the emulator's test executor
     const char *rom;            // swarmrun's ROM argument, as given: the report's suite name
     const char *junit_path;     // SWARMRUN_JUNIT: null or empty when no report is wanted
+    const char *selection;      // SWARMRUN_TESTS: null when it names no test
+    bool list;                  // SWARMRUN_LIST: list the selected tests and run none
+    uint32_t slowest;           // SWARMRUN_SLOWEST: the costliest tests listed after the summary
+    const char *budget;         // SWARMRUN_BUDGET, checked: null for none; the executors read it
+    bool wants_costs;           // the executors tell each test's cost and each share's size
 };
+
+// Whether the run asks what only the executor's schedule can do: pick, list or measure tests.
+// The run then lists the ROM's tests first, through the executor, and that list refuses a ROM
+// that cannot take part.
+bool asks_the_schedule(const Settings &settings);
+
+// The variable behind asks_the_schedule, for the line that says so.
+const char *schedule_variable(const Settings &settings);

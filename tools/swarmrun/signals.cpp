@@ -80,11 +80,11 @@ void restore_signals_in_child(const Signals &signals)
     sigprocmask(SIG_SETMASK, &signals.original_mask, nullptr);
 }
 
-int wait_for_output(const Signals &signals, pollfd *fds, nfds_t count)
+int wait_for_output(const Signals &signals, pollfd *fds, nfds_t count, const timespec *timeout)
 {
     // An interrupt that arrived while swarmrun waited on its own reader is not lost.
     end_if_interrupted();
-    int ready = ppoll(fds, count, nullptr, &signals.runner_wait);
+    int ready = ppoll(fds, count, timeout, &signals.runner_wait);
     end_if_interrupted();
     if (ready >= 0)
         return ready;

@@ -37,10 +37,11 @@ void exit2(int signal);
 // nothing is blocked, so that the child dies of them instead of ending the parent's run.
 void restore_signals_in_child(const Signals &signals);
 
-// poll on fds with the ending signals and SIGCHLD let through; returns poll's count, or 0 when a
-// child process ended (every revents is 0 then). An ending signal, arrived before or during the
-// wait, ends the run early; any other failure is fatal.
-int wait_for_output(const Signals &signals, pollfd *fds, nfds_t count);
+// poll on fds with the ending signals and SIGCHLD let through, for at most timeout when it is not
+// null; returns poll's count, or 0 when a child process ended or the time ran out (every revents
+// is 0 then). An ending signal, arrived before or during the wait, ends the run early; any other
+// failure is fatal.
+int wait_for_output(const Signals &signals, pollfd *fds, nfds_t count, const timespec *timeout = nullptr);
 
 // waitpid on one runner's child, with the ending signals let through; returns its wait status.
 int wait_for_runner(const Signals &signals, pid_t pid);

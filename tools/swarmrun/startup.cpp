@@ -38,7 +38,47 @@ Settings read_settings(char **argv, LoadedRom &rom)
     settings.rom = argv[3];
     settings.junit_path = getenv("SWARMRUN_JUNIT");
     refuse_report_at_rom(settings.junit_path, rom.image);
+    settings.selection = choose_selection(getenv("SWARMRUN_TESTS"));
+    const char *list = getenv("SWARMRUN_LIST");
+    settings.list = list && list[0] != '\0';
+    uint64_t slowest = read_count("SWARMRUN_SLOWEST", getenv("SWARMRUN_SLOWEST"), "a number of tests");
+    settings.slowest = slowest > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(slowest);
+    const char *budget = getenv("SWARMRUN_BUDGET");
+    settings.budget = read_count("SWARMRUN_BUDGET", budget, "a number of cycles") > 0 ? budget : nullptr;
+    // The status lines show progress; the report and the slowest tests need each cost.
+    settings.wants_costs = settings.terminal_mode || (settings.junit_path && settings.junit_path[0] != '\0') ||
+                           settings.slowest > 0;
     return settings;
+}
+
+const char *choose_selection(const char *value)
+{
+    if (!value)
+        return nullptr;
+    for (const char *c = value; *c != '\0'; c++)
+        if (!strchr(" \t\n,", *c))
+            return value;
+    return nullptr;
+}
+
+uint64_t read_count(const char *name, const char *value, const char *what)
+{
+    if (!value || value[0] == '\0')
+        return 0;
+    uint64_t count = 0;
+    bool fits = true;
+    for (const char *c = value; *c != '\0'; c++) {
+        if (*c < '0' || *c > '9') {
+            fits = false;
+            break;
+        }
+        unsigned digit = static_cast<unsigned>(*c - '0');
+        fits &= count <= (UINT64_MAX - digit) / 10;
+        count = count * 10 + digit;
+    }
+    if (!fits || count == 0)
+        fatal("swarmrun: %s needs %s above 0, not '%s'\n", name, what, value);
+    return count;
 }
 
 void refuse_report_at_rom(const char *junit_path, const RomImage &rom)

@@ -13,8 +13,16 @@ void check_usage(int argc, char **argv);
 
 // The settings from the command line and the environment, in this order: the output mode (and
 // with it the buffering of standard output), NO_COLOR, the ROM, loaded into rom with its
-// symbols, the runner count from MAKEFLAGS, the shard, SWARMRUN_JUNIT.
+// symbols, the runner count from MAKEFLAGS, the shard, SWARMRUN_JUNIT, then what asks the
+// executor's schedule: SWARMRUN_TESTS, SWARMRUN_LIST, SWARMRUN_SLOWEST and SWARMRUN_BUDGET.
 Settings read_settings(char **argv, LoadedRom &rom);
+
+// SWARMRUN_TESTS when it holds a word (words are separated by blanks or commas), else null.
+const char *choose_selection(const char *value);
+
+// A count above 0 in decimal digits, as SWARMRUN_SLOWEST and SWARMRUN_BUDGET take; null and
+// empty are 0. Anything else ends the run with "swarmrun: NAME needs WHAT above 0, not 'VALUE'".
+uint64_t read_count(const char *name, const char *value, const char *what);
 
 // Ends the run with "swarmrun: SWARMRUN_JUNIT 'PATH' is the ROM" when junit_path names the
 // ROM's file, under any name or link: the report would replace the ROM, and make would take the

@@ -89,6 +89,8 @@ void Summary::run_started()
 void Summary::test_result(const TestResult &result)
 {
     count_result(tallies_[result.runner], result.code, result.test_name, result.last_position);
+    if (settings_.slowest > 0 && result.has_cycles)
+        costs_.push_back({result.cycles, result.test_name, result.position});
 }
 
 void Summary::runner_ended(const RunnerState &state, int, Slice)
@@ -104,6 +106,7 @@ void Summary::run_finished()
         add_to_totals(totals, tallies_[i]);
     if (!settings_.no_color) {
         fprint_summary(stdout, totals, symbols_);
+        fprint_slowest(stdout, costs_, settings_.slowest);
         return;
     }
     // Composed in memory first, so that its colours can be taken out.
@@ -117,4 +120,5 @@ void Summary::run_finished()
         die("close summary failed");
     fwrite(text, 1, remove_sgr(text, size), stdout);
     free(text);
+    fprint_slowest(stdout, costs_, settings_.slowest);
 }

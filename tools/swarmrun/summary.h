@@ -8,6 +8,7 @@
 #include "buffers.h"
 #include "events.h"
 #include "settings.h"
+#include "slowest.h"
 #include "symbols.h"
 #include "tallies.h"
 
@@ -41,7 +42,8 @@ void fprint_summary(FILE *out, const Totals &totals, const SymbolTable &table);
 // The summary as a consumer of the run's events: each runner's results are counted as they
 // arrive, the test a runner died in as failed, and once the run is complete the tallies are
 // added up in runner index order and printed on standard output, without colour under NO_COLOR.
-// A test that reported no position of its own is listed under its runner's last one.
+// A test that reported no position of its own is listed under its runner's last one. With
+// SWARMRUN_SLOWEST, the costliest tests follow.
 class Summary final : public RunListener {
 public:
     Summary(const Settings &settings, const SymbolTable &symbols) : settings_(settings), symbols_(symbols) {}
@@ -56,4 +58,5 @@ private:
     const Settings &settings_;
     const SymbolTable &symbols_;
     MallocBlock<RunnerTallies> tallies_;  // one per runner
+    std::vector<CostedTest> costs_;       // of every result with a cost, with SWARMRUN_SLOWEST
 };

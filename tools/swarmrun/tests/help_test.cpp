@@ -13,7 +13,8 @@ TEST(HelpAndVersion, AnswerOnStandardOutput)
 {
     expect_help(bin, "swarmrun",
                 {"EXECUTOR OBJCOPY ROM.elf", "tools/symset/symset", "MAKEFLAGS", "MAKE_TERMOUT", "NO_COLOR",
-                 "SWARMRUN_JUNIT", "SWARMRUN_SHARD", "ROMTEST_FRAME_LIMIT", "merge-reports", "--version"},
+                 "SWARMRUN_JUNIT", "SWARMRUN_SHARD", "SWARMRUN_TESTS", "SWARMRUN_LIST", "SWARMRUN_SLOWEST",
+                 "SWARMRUN_BUDGET", "failed-tests", "ROMTEST_FRAME_LIMIT", "merge-reports", "--version"},
                 2);
     expect_version(bin, "swarmrun");
 }
