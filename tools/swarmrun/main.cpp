@@ -5,6 +5,7 @@
 #include "fatal.h"
 #include "help.h"
 #include "output.h"
+#include "patch_tool.h"
 #include "poll_loop.h"
 #include "reap.h"
 #include "run.h"
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
         return run_ended_status;
     }
     int exit_status = run_tests(settings, signals);
+    explain_missing_patch_tool();
     // Given back, as the sanitizer build's leak check reports every block left unreachable.
     free(settings.symbol_table.symbols);
     free(const_cast<uint8_t *>(settings.rom_image.data));
