@@ -30,8 +30,8 @@ Environment:
 Exit status: the register's value (0 without -R), at least 1 when a test crashed, hung or
 restarted the ROM, 2 when the executor fails or stops the ROM.
 
-Documentation: README.md (section "The test executor") and docs/test-rom.md of the GBA
-build tools.
+Documentation: tools/docs/README.md (section "The test executor") and tools/docs/test-rom.md
+in a game's tree, where scripts/add-tools puts README.md and docs/ of the GBA build tools.
 )";
 
 // The build passes the tools' version from their VERSION file; a build without it says so.
