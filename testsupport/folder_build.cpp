@@ -104,7 +104,7 @@ void build_alone(const FolderCopy &copy, const std::string &sources_list)
     const fs::path broken = copy.folder / *last;
     std::string text = read_file(broken);
     write_file(broken, text + "int broken = ;\n");
-    Outcome failed = copy.make({"CXXFLAGS=-O2 -g -Wfatal-errors"});
+    Outcome failed = copy.make({"CXXFLAGS=-Wfatal-errors"});
     EXPECT_NE(failed.status, 0);
     std::string error = *last + ":" + std::to_string(lines_of(text).size() + 1) + ":14: error: ";
     EXPECT_NE(failed.err.find(error), std::string::npos) << error << " in\n" << failed.err;
