@@ -3,6 +3,7 @@
 #include "fatal.h"
 #include "help.h"
 #include "output.h"
+#include "patch_tool.h"
 #include "poll_loop.h"
 #include "reap.h"
 #include "rom.h"
@@ -57,5 +58,7 @@ int main(int argc, char **argv)
     } catch (const RunEnded &) {
         return run_ended_status;
     }
-    return run_tests(settings, rom, signals);
+    int exit_status = run_tests(settings, rom, signals);
+    explain_missing_patch_tool();
+    return exit_status;
 }
