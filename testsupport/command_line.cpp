@@ -35,8 +35,14 @@ void expect_documentation_exists(const std::string &help)
     const std::string readme = read_file(PROJECT_DIR "/README.md");
     const std::regex guide(R"([A-Za-z_/-]+\.md)"), section("\"([^\"]+)\"");
     int guides = 0;
-    for (std::sregex_iterator it(paragraph.begin(), paragraph.end(), guide), end; it != end; ++it, ++guides)
-        EXPECT_TRUE(std::filesystem::is_regular_file(PROJECT_DIR "/" + it->str())) << it->str();
+    // A game's tools/docs/ holds README.md and the guides of docs/ (scripts/add-tools).
+    const std::string game_docs = "tools/docs/";
+    for (std::sregex_iterator it(paragraph.begin(), paragraph.end(), guide), end; it != end; ++it, ++guides) {
+        std::string path = it->str();
+        if (path.starts_with(game_docs))
+            path = path == game_docs + "README.md" ? "README.md" : "docs/" + path.substr(game_docs.size());
+        EXPECT_TRUE(std::filesystem::is_regular_file(PROJECT_DIR "/" + path)) << it->str();
+    }
     EXPECT_GT(guides, 0) << paragraph;
     for (std::sregex_iterator it(paragraph.begin(), paragraph.end(), section), end; it != end; ++it) {
         std::string title = (*it)[1];

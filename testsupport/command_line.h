@@ -13,9 +13,9 @@ void expect_version(const std::string &program, const std::string &name);
 
 // `program --help` prints on standard output, with status 0, a text that begins with
 // "Usage: <name> " and holds every word of `mentions` (options, arguments, environment
-// variables), and whose "Documentation:" paragraph names guides of the tree that exist, and
-// README sections by their titles. Help that cannot be written (a full disk) is a failure
-// with `failed_status` and the program's one line on standard error.
+// variables), and whose "Documentation:" paragraph names guides of the tree that exist (by
+// their paths in a game's tools/docs/ or in this tree), and README sections by their titles. Help that cannot
+// be written (a full disk) is a failure with `failed_status` and the program's one line on standard error.
 void expect_help(const std::string &program, const std::string &name,
                  const std::vector<std::string> &mentions, int failed_status);
 

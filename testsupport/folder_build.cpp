@@ -38,11 +38,24 @@ std::vector<std::string> FolderCopy::files() const
 
 std::vector<std::string> FolderCopy::compiled() const
 {
+    // The compiler's dependency files name every source it read, whether compiled alone or
+    // included into one unit with others.
     std::vector<std::string> sources;
     if (fs::is_directory(folder / "obj"))
-        for (const fs::directory_entry &entry : fs::directory_iterator(folder / "obj"))
-            if (entry.path().extension() == ".o")
-                sources.push_back(entry.path().stem().string() + ".cpp");
+        for (const fs::directory_entry &entry : fs::directory_iterator(folder / "obj")) {
+            if (entry.path().extension() != ".d")
+                continue;
+            std::string word;
+            for (char c : read_file(entry.path()) + "\n") {
+                if (c != ' ' && c != '\n' && c != '\\') {
+                    word += c;
+                    continue;
+                }
+                if (word.ends_with(".cpp"))
+                    sources.push_back(fs::path(word).filename());
+                word.clear();
+            }
+        }
     std::sort(sources.begin(), sources.end());
     return sources;
 }
@@ -83,6 +96,19 @@ void build_alone(const FolderCopy &copy, const std::string &sources_list)
     fs::last_write_time(copy.folder / fs::path(*header).replace_extension(".h"),
                         fs::file_time_type::clock::now());
     EXPECT_EQ(copy.make({"-q"}).status, 1) << "a changed header leaves " << *header << " up to date";
+
+    // However the sources are compiled together, an error names its own file and line; the last
+    // source but help.cpp sits deepest in whatever includes it.
+    auto last = std::find_if(listed.rbegin(), listed.rend(),
+                             [](const std::string &source) { return source != "help.cpp"; });
+    const fs::path broken = copy.folder / *last;
+    std::string text = read_file(broken);
+    write_file(broken, text + "int broken = ;\n");
+    Outcome failed = copy.make({"CXXFLAGS=-Wfatal-errors"});
+    EXPECT_NE(failed.status, 0);
+    std::string error = *last + ":" + std::to_string(lines_of(text).size() + 1) + ":14: error: ";
+    EXPECT_NE(failed.err.find(error), std::string::npos) << error << " in\n" << failed.err;
+    write_file(broken, text);
 }
 
 void expect_clean_leaves_the_copy(const FolderCopy &copy)

@@ -22,7 +22,7 @@ struct FolderCopy : TempDir {
     Outcome make(const std::vector<std::string> &arguments = {}) const;
     // Every file in the copy, by its path in the folder, sorted.
     std::vector<std::string> files() const;
-    // The sources, by file name, that have an object in obj/, sorted.
+    // The sources, by file name, that the build in obj/ compiled, sorted.
     std::vector<std::string> compiled() const;
 };
 

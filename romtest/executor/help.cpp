@@ -42,8 +42,8 @@ Environment:
 Exit status: for a ROM on the kit's runner 1 when a test failed, else 0; for any other the
 register's value (0 without -R); 2 when the executor fails or stops the ROM.
 
-Documentation: README.md (section "The test executor") and docs/test-rom.md of the GBA
-build tools.
+Documentation: tools/docs/README.md (section "The test executor") and tools/docs/test-rom.md
+in a game's tree, where scripts/add-tools puts README.md and docs/ of the GBA build tools.
 )";
 
 // The build passes the tools' version from their VERSION file; a build without it says so.

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Markers come at debug level 7, which the library passes on as level 0.
-constexpr mLogLevel marker_level = static_cast<mLogLevel>(0);
-
 // Hands what the ROM logs to the schedule and does what it answers; prints the rest.
 class KitRun final : public MessageHandler {
 public:

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+// The ROM's markers come at debug level 7, which the library passes on as this level.
+constexpr mLogLevel marker_level = static_cast<mLogLevel>(0);
+
 class MessageHandler {
 public:
     virtual ~MessageHandler() = default;

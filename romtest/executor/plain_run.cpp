@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr mLogLevel marker_level = static_cast<mLogLevel>(0);
 constexpr int stopped = 2;
 
 // What the run needs of the ROM's lines: results, which show that it still moves, and the

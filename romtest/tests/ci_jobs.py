@@ -4,10 +4,12 @@ a fresh checkout of it: a GitHub Actions workflow or a GitLab CI file.
 
     ci_jobs.py [--job NAME] CI_FILE PACKAGE...
 
-With --job, only the job NAME runs, as when CI runs it again alone. Each job runs once per matrix entry (GitHub) or per parallel instance (GitLab, with
+With --job, only the job NAME runs, as when CI runs it again alone. Each job runs once per
+matrix entry (GitHub) or per parallel instance (GitLab, with
 CI_NODE_INDEX and CI_NODE_TOTAL), with the variables the file sets; its run steps or script
 lines run with bash -e. What cannot run here is named and skipped: actions (checkout, upload
-and download of artifacts, which the jobs' shared folder stands in for), the image, artifacts.
+and download of artifacts, which the jobs' shared folder stands in for, caches, which the folder
+keeps from one run to the next), the image, artifacts and caches.
 Steps that install packages with apt-get are checked, before any job runs, instead of run:
 together they must name every PACKAGE, and each package they name must be installed here, so
 that skipping them changes nothing. A construct this reader does not know fails it, rather than
@@ -121,15 +123,15 @@ def run_github(workflow, only):
         unknown = set(job) - GITHUB_JOB_KEYS | {key for step in job["steps"] for key in step} - GITHUB_STEP_KEYS
         if unknown:
             raise Unsupported(f"job '{name}': {', '.join(sorted(unknown))}")
+        strategy = job.get("strategy", {})
+        if strategy.get("matrix") and strategy.get("fail-fast", True) is not False:
+            raise Unsupported(f"job '{name}': a matrix without fail-fast: false cancels the other "
+                              "entries when one fails")
     for name in github_jobs(workflow):
         if only not in (None, name):
             continue
         job = workflow["jobs"][name]
-        strategy = job.get("strategy", {})
-        matrix = strategy.get("matrix", {})
-        if matrix and strategy.get("fail-fast", True) is not False:
-            raise Unsupported(f"job '{name}': a matrix without fail-fast: false cancels the other "
-                              "entries when one fails")
+        matrix = job.get("strategy", {}).get("matrix", {})
         keys = list(matrix)
         entries = [dict(zip(keys, values)) for values in itertools.product(*(matrix[key] for key in keys))]
         for index, entry in enumerate(entries):
@@ -153,7 +155,7 @@ def run_github(workflow, only):
 
 GITLAB_KEYWORDS = {"image", "services", "stages", "variables", "default", "include", "workflow", "cache"}
 GITLAB_JOB_KEYS = {"stage", "parallel", "variables", "before_script", "script", "artifacts", "when", "image",
-                   "needs"}
+                   "needs", "cache"}
 
 
 def gitlab_jobs(pipeline):
@@ -188,6 +190,8 @@ def run_gitlab(pipeline, only):
             for line in lines:
                 if not install_step([line]):
                     commands.append(line)
+            if "cache" in job:
+                log(f"skipped: cache {job['cache'].get('paths')} (this folder keeps it)")
             status = run_script("\n".join(commands), env)
             if "artifacts" in job:
                 log(f"skipped: artifacts {job['artifacts'].get('paths')}")

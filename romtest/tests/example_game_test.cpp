@@ -129,6 +129,16 @@ protected:
     }
 };
 
+// Every file and folder under a folder, by its path there, sorted.
+std::vector<std::string> files_under(const fs::path &folder)
+{
+    std::vector<std::string> found;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder))
+        found.push_back(entry.path().lexically_relative(folder));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 // The runners and the names of the tests that passed, from "[N] name: PASS" lines.
 struct Results {
     std::set<int> runners;
@@ -223,6 +233,33 @@ TEST_F(ExampleGame, CheckFailedRunsAgainTheTestsThatFailed)
     EXPECT_NE(nothing.status, 0);
 }
 
+// TEST_EXECUTOR may name a command that PATH finds, which make does not try to build.
+TEST_F(ExampleGame, CheckRunsAnExecutorFoundOnPath)
+{
+    Outcome run = run_program(
+        {.argv = {"/usr/bin/timeout", "240", "make", "-s", "check", "TEST_EXECUTOR=romtest-executor"},
+         .cwd = game,
+         .env = {asan_options_for_stdbuf(),
+                 "PATH=" + (game / "tools/romtest-executor").string() + ":" + getenv("PATH")}});
+    EXPECT_TRUE(run.out.ends_with(passing_summary(battle_tests.size() + party_tests.size()))) << run.out;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+// make -n check on a tree where nothing is built shows every step and writes nothing.
+TEST_F(ExampleGame, DryRunOnAFreshTreeWritesNothing)
+{
+    ASSERT_EQ(make({"clean"}).status, 0);
+    const std::vector<std::string> files = files_under(game);
+    Outcome dry = make({"-n", "check"});
+    EXPECT_EQ(dry.err, "");
+    EXPECT_EQ(dry.status, 0);
+    for (const char *step : {"make -C tools/rostergen", "tools/rostergen/rostergen -o src/data/trainers.h",
+                             "build/tests_prefix.h.new", "arm-none-eabi-gcc ", "tools/swarmrun/swarmrun "})
+        EXPECT_NE(dry.out.find(step), std::string::npos) << step << "\n" << dry.out;
+    EXPECT_EQ(files_under(game), files);
+}
+
 TEST_F(ExampleGame, ItsToolsCarryTheToolsVersion)
 {
     for (const char *tool : {"rostergen", "swarmrun", "symset", "romtest-executor"}) {
@@ -231,15 +268,88 @@ TEST_F(ExampleGame, ItsToolsCarryTheToolsVersion)
     }
 }
 
-TEST_F(ExampleGame, GithubWorkflowRunsItsShardsAndMergesOnlyOneRun)
+// Each tool's --help names its documentation where scripts/add-tools put it in the game's tree.
+TEST_F(ExampleGame, ItsToolsHelpNamesDocumentationInItsTree)
+{
+    for (const char *tool : {"rostergen", "swarmrun", "symset", "romtest-executor"}) {
+        SCOPED_TRACE(tool);
+        Outcome help = run_program({.argv = {game / "tools" / tool / tool, "--help"}});
+        ASSERT_EQ(help.status, 0);
+        size_t paragraph = help.out.find("\nDocumentation: ");
+        ASSERT_NE(paragraph, std::string::npos) << help.out;
+        int named = 0;
+        for (size_t at = help.out.find("tools/docs/", paragraph); at != std::string::npos;
+             at = help.out.find("tools/docs/", at + 1), named++) {
+            std::string path = help.out.substr(at, help.out.find(".md", at) + 3 - at);
+            EXPECT_TRUE(fs::is_regular_file(game / path)) << path;
+        }
+        EXPECT_GT(named, 0) << help.out;
+    }
+}
+
+// A CI log by job, in the order the jobs ran: "== job NAME..." and the lines up to the next.
+std::vector<std::pair<std::string, std::string>> jobs_of(const std::string &log)
+{
+    std::vector<std::pair<std::string, std::string>> jobs;
+    for (const std::string &line : lines_of(log)) {
+        if (line.starts_with("== job "))
+            jobs.emplace_back(line.substr(7), "");
+        else if (!jobs.empty())
+            jobs.back().second += line + "\n";
+    }
+    return jobs;
+}
+
+// Whether a job's log shows a compiler at work: a tool's sources or the test ROM's.
+bool compiles(const std::string &log, const std::string &compiler)
+{
+    for (const std::string &line : lines_of(log))
+        if (line.find(compiler + " ") != std::string::npos && !line.starts_with("checked, not run: "))
+            return true;
+    return false;
+}
+
+// The CI runs on the game as a checkout has it: nothing built, no cache yet.
+class ExampleGameCi : public ExampleGame {
+protected:
+    void SetUp() override
+    {
+        ExampleGame::SetUp();
+        Outcome cleaned = make({"clean"});
+        ASSERT_EQ(cleaned.status, 0) << cleaned.err;
+    }
+
+    // The jobs ran in this order, the first built the tools (with g++ unless the cache held them)
+    // and the test ROM, and the jobs after it took them as they were, building nothing.
+    void expect_built_once(const std::string &log, const std::vector<std::string> &order,
+                           bool from_cache) const
+    {
+        std::vector<std::pair<std::string, std::string>> jobs = jobs_of(log);
+        std::vector<std::string> names;
+        for (const auto &job : jobs)
+            names.push_back(job.first);
+        ASSERT_EQ(names, order) << log;
+        EXPECT_EQ(compiles(jobs[0].second, "g++"), !from_cache) << jobs[0].second;
+        EXPECT_TRUE(compiles(jobs[0].second, "arm-none-eabi-gcc")) << jobs[0].second;
+        for (size_t k = 1; k < jobs.size(); k++) {
+            SCOPED_TRACE(jobs[k].first);
+            EXPECT_FALSE(compiles(jobs[k].second, "g++")) << jobs[k].second;
+            EXPECT_FALSE(compiles(jobs[k].second, "arm-none-eabi-gcc")) << jobs[k].second;
+            EXPECT_EQ(jobs[k].second.find("tools/rostergen/rostergen -o"), std::string::npos)
+                << jobs[k].second;
+        }
+    }
+};
+
+TEST_F(ExampleGameCi, GithubWorkflowBuildsOnceAndMergesOnlyOneRun)
 {
     Outcome ci = run_ci(".github/workflows/test.yml");
     ASSERT_EQ(ci.status, 0) << ci.out << ci.err;
-    for (const char *job :
-         {"== job test shard=1\n", "== job test shard=2\n", "== job test shard=3\n", "== job report\n",
-          "skipped: actions/checkout@v4\n", "skipped: actions/upload-artifact@v4\n",
-          "skipped: actions/download-artifact@v4\n"})
-        EXPECT_NE(ci.out.find(job), std::string::npos) << job << ci.out;
+    for (const char *step :
+         {"skipped: actions/checkout@v4\n", "skipped: actions/cache@v4\n",
+          "skipped: actions/upload-artifact@v4\n", "skipped: actions/download-artifact@v4\n"})
+        EXPECT_NE(ci.out.find(step), std::string::npos) << step << ci.out;
+    expect_built_once(ci.out, {"build", "test shard=1", "test shard=2", "test shard=3", "report"}, false);
     expect_merged_report(ci.out);
 
     // A shard of another build of the ROM: its tests the same, each a line further down.
@@ -255,14 +365,23 @@ TEST_F(ExampleGame, GithubWorkflowRunsItsShardsAndMergesOnlyOneRun)
                              (built < rebuilt ? ran_alike + "; " + ran_apart : ran_apart + "; " + ran_alike));
 }
 
-TEST_F(ExampleGame, GitlabPipelineRunsItsShardsAndMergesOnlyOneRun)
+// A second pipeline on a new checkout finds the tools in the cache and builds only the ROM.
+TEST_F(ExampleGameCi, GitlabPipelineBuildsOnceAndMergesOnlyOneRun)
 {
+    const std::vector<std::string> order = {"build", "test 1/3", "test 2/3", "test 3/3", "report"};
     Outcome ci = run_ci(".gitlab-ci.yml");
     ASSERT_EQ(ci.status, 0) << ci.out << ci.err;
-    for (const char *job : {"skipped: image debian:bookworm", "== job test 1/3\n", "== job test 2/3\n",
-                            "== job test 3/3\n", "== job report\n"})
-        EXPECT_NE(ci.out.find(job), std::string::npos) << job << ci.out;
+    EXPECT_NE(ci.out.find("skipped: image debian:bookworm"), std::string::npos) << ci.out;
+    expect_built_once(ci.out, order, false);
     expect_merged_report(ci.out);
+
+    Outcome cleaned = make({"clean"});
+    ASSERT_EQ(cleaned.status, 0) << cleaned.err;
+    ASSERT_TRUE(fs::is_directory(game / "tools-cache"));
+    Outcome again = run_ci(".gitlab-ci.yml");
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    expect_built_once(again.out, order, true);
+    expect_merged_report(again.out);
 
     // A shard built with TESTS=party, a ROM of its own.
     const std::string built = sha256sum(game / "build/test.elf");
@@ -322,7 +441,8 @@ const std::string added_every_folder =
     "add-tools: tools/swarmrun/ from tools/swarmrun/\n"
     "add-tools: tools/symset/ from tools/symset/\n"
     "add-tools: tools/romtest-executor/ from romtest/executor/\n"
-    "add-tools: test/kit/ from romtest/rom/kit/\n";
+    "add-tools: test/kit/ from romtest/rom/kit/\n"
+    "add-tools: tools/docs/ from docs/\n";
 
 // scripts/add-tools runs from a copy of the tools' tree, the folders it copies from and the
 // script: a tree the tests may change, and one whose loss would cost nothing.
@@ -334,7 +454,7 @@ protected:
 
     void SetUp() override
     {
-        for (const char *file : {"VERSION", "CMakeLists.txt", "scripts/add-tools"}) {
+        for (const char *file : {"VERSION", "CMakeLists.txt", "README.md", "scripts/add-tools"}) {
             fs::create_directories((tools / file).parent_path());
             fs::copy_file(SOURCE_DIR "/" + std::string(file), tools / file);
         }
@@ -342,6 +462,7 @@ protected:
             fs::create_directories(tools / folder.original);
             fs::copy(SOURCE_DIR "/" + folder.original, tools / folder.original, fs::copy_options::recursive);
         }
+        fs::copy(SOURCE_DIR "/docs", tools / "docs", fs::copy_options::recursive);
         fs::create_directory(game);
     }
 
@@ -431,6 +552,11 @@ TEST_F(AddTools, CopiesWhatAGameBuildsFromWithTheListOfIt)
     }
     EXPECT_TRUE(fs::perms::owner_exec ==
                 (fs::status(game / "tools/swarmrun/merge-reports").permissions() & fs::perms::owner_exec));
+    // The documentation that each program's --help names: the README beside the guides.
+    std::vector<std::string> guides = buildable(SOURCE_DIR "/docs", "");
+    guides.insert(std::upper_bound(guides.begin(), guides.end(), "README.md"), "README.md");
+    EXPECT_EQ(files_in(game / "tools/docs"), guides);
+    EXPECT_EQ(read_file(game / "tools/docs/README.md"), read_file(SOURCE_DIR "/README.md"));
 
     // Again with nothing new: what a build left stays, and nothing else changes.
     fs::create_directories(game / "tools/rostergen/obj");

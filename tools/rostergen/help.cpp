@@ -22,8 +22,8 @@ the place; nothing is written unless the whole source is clean.
 
 Exit status: 0 when the fragment was written, 1 on any error.
 
-Documentation: README.md (section "rostergen") and docs/party-format.md of the GBA build
-tools.
+Documentation: tools/docs/README.md (section "rostergen") and tools/docs/party-format.md in
+a game's tree, where scripts/add-tools puts README.md and docs/ of the GBA build tools.
 )";
 
 // The build passes the tools' version from their VERSION file; a build without it says so.

@@ -44,7 +44,8 @@ Environment:
 Exit status: the highest of the runners', at least 128 plus the signal for a runner killed
 by one, 2 when swarmrun itself fails or is interrupted.
 
-Documentation: README.md (sections "swarmrun" and "Running in CI") and docs/test-rom.md of
+Documentation: tools/docs/README.md (sections "swarmrun" and "Running in CI") and
+tools/docs/test-rom.md in a game's tree, where scripts/add-tools puts README.md and docs/ of
 the GBA build tools, whose examples/game/ is a game that uses them.
 )";
 

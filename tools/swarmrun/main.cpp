@@ -4,6 +4,7 @@
 #include "help.h"
 #include "listing.h"
 #include "output.h"
+#include "patch_tool.h"
 #include "poll_loop.h"
 #include "reap.h"
 #include "rom.h"
@@ -74,5 +75,7 @@ int main(int argc, char **argv)
     } catch (const RunEnded &) {
         return run_ended_status;
     }
-    return run_tests(settings, rom, signals);
+    int exit_status = run_tests(settings, rom, signals);
+    explain_missing_patch_tool();
+    return exit_status;
 }

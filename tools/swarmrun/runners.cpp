@@ -11,10 +11,8 @@
 #include <cstring>
 
 #include "fatal.h"
+#include "patch_tool.h"
 #include "rom_copy.h"
-
-// Run from the project root, never searched on PATH.
-constexpr char symset_path[] = "tools/symset/symset";
 
 // Sets gTestRunnerN and gTestRunnerI in the copy, each as the byte the patch tool reads
 // from a backslash, an x and two hexadecimal digits.

@@ -23,7 +23,8 @@ runner count and its index.
 Exit status: 0 when every byte was written, 1 for any other failure, 2 for a usage error,
 with one line on standard error.
 
-Documentation: README.md (section "symset") of the GBA build tools.
+Documentation: tools/docs/README.md (section "symset") in a game's tree, where
+scripts/add-tools puts README.md of the GBA build tools.
 )";
 
 // The build passes the tools' version from their VERSION file; a build without it says so.

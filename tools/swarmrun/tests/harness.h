@@ -123,6 +123,16 @@ inline std::vector<pid_t> runner_groups(pid_t pid)
     return groups;
 }
 
+// The same, read again until count groups are found or a few seconds have passed: a runner
+// that ends while its parent's children are listed may be missed in that listing.
+inline std::vector<pid_t> wait_for_runner_groups(pid_t pid, size_t count)
+{
+    std::vector<pid_t> groups;
+    for (int tries = 0; tries < 1000 && (groups = runner_groups(pid)).size() < count; tries++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return groups;
+}
+
 inline std::vector<pid_t> wait_for_children(pid_t pid, size_t count)
 {
     std::vector<pid_t> children;

@@ -90,8 +90,11 @@ TEST(Interrupt, EveryProcessARunnerStartedEnds)
         {"executor traps SIGTERM", false, "@trap-term got-term\nready\n@sleep 60000\n"},
         {"wrapper script whose executor sleeps", true, "ready\n@sleep 60000\n"},
         {"wrapper script whose executor traps SIGTERM", true, "@trap-term got-term\nready\n@sleep 60000\n"},
-        {"executor left a sleeping child", false, "@sleeper\nready\n"},
-        {"executor left a child that traps SIGTERM", false, "@trap-term got-term\n@sleeper\nready\n"},
+        // Runner 1 has no test: its executor ends at once and leaves its child to the run, while
+        // runner 0's test keeps the run going until the interrupt.
+        {"executor left a sleeping child", false, "@sleeper\nready\n@test\n@sleep 60000\n"},
+        {"executor left a child that traps SIGTERM", false,
+         "@trap-term got-term\n@sleeper\nready\n@test\n@sleep 60000\n"},
     };
     for (const GroupCase &c : cases) {
         ProjectRoot root;
@@ -102,7 +105,7 @@ TEST(Interrupt, EveryProcessARunnerStartedEnds)
                           .env = harness::environment(root.write("plan", c.plan), {"MAKEFLAGS=-j2"})});
         swarmrun.read_until("ready\n", 2);
         // Each runner leads the process group of all it starts.
-        std::vector<pid_t> groups = harness::runner_groups(swarmrun.pid);
+        std::vector<pid_t> groups = harness::wait_for_runner_groups(swarmrun.pid, 2);
         ASSERT_EQ(groups.size(), 2u) << c.name;
         kill(swarmrun.pid, SIGINT);
         // A hang guard, a second beyond the grace period.

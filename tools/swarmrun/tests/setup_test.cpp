@@ -36,15 +36,21 @@ struct SetupFailureCase {
     std::string patch_tool;  // script body; empty: no patch tool at all
     std::string path;        // PATH of the run; empty: the test's own
     std::vector<std::string> err;
+    std::string folder = "";  // where swarmrun runs, in the project root
+    bool hint = false;        // the last line says where swarmrun must run
 };
 
 TEST(Setup, FailuresEndTheirRunnerWithStatusTwo)
 {
+    const std::string missing = "execlp symset failed: No such file or directory";
     const SetupFailureCase cases[] = {
-        {"patch tool missing",
+        {"patch tool missing", "", "", {missing, "symset exited with an error"}, "", true},
+        {"run from a subfolder",
+         "exec " SYMSET_BIN " \"$@\"\n",
          "",
-         "",
-         {"execlp symset failed: No such file or directory", "symset exited with an error"}},
+         {missing, "symset exited with an error"},
+         "src",
+         true},
         {"patch tool fails", "exit 1\n", "", {"symset exited with an error"}},
         {"patch tool killed", "kill -9 $$\n", "", {"symset exited with an error"}},
         {"no stdbuf on PATH",
@@ -56,18 +62,29 @@ TEST(Setup, FailuresEndTheirRunnerWithStatusTwo)
         ProjectRoot root("");
         if (!c.patch_tool.empty())
             std::filesystem::rename(root.script("symset", c.patch_tool), root.path / "tools/symset/symset");
+        const std::filesystem::path folder = c.folder.empty() ? root.path : root.path / c.folder;
+        std::filesystem::create_directories(folder);
         std::vector<std::string> env = harness::environment(root.write("plan", one_test));
         if (!c.path.empty())
             env.push_back("PATH=" + c.path);
         env.push_back("MAKEFLAGS=-j2");
-        Outcome result = run_program({.argv = {SWARMRUN_BIN, harness::executor, "objcopy", harness::rom},
-                                      .cwd = root.path,
-                                      .env = env});
+        Outcome result = run_program(
+            {.argv = {SWARMRUN_BIN, harness::executor, "objcopy", harness::rom}, .cwd = folder, .env = env});
+        std::vector<std::string> err = lines_of(result.err);
+        if (c.hint) {
+            ASSERT_FALSE(err.empty()) << c.name;
+            EXPECT_EQ(err.back(),
+                      "swarmrun: no tools/symset/symset to run in " + folder.string() +
+                          ": run swarmrun from the game's root, where tools/symset/symset must be")
+                << c.name;
+            err.pop_back();
+        }
         std::vector<std::string> expected_err;
         for (int runner = 0; runner < 2; runner++)
             expected_err.insert(expected_err.end(), c.err.begin(), c.err.end());
         std::sort(expected_err.begin(), expected_err.end());
-        EXPECT_EQ(sorted_lines(result.err), expected_err) << c.name;
+        std::sort(err.begin(), err.end());
+        EXPECT_EQ(err, expected_err) << c.name;
         EXPECT_EQ(result.out, "\nNo tests found.\n\n") << c.name;
         EXPECT_EQ(result.status, 2) << c.name;
     }

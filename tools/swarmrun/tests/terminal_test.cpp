@@ -405,14 +405,18 @@ TEST(Terminal, ADyingRunnersStandardErrorSurvivesTheRedraws)
 }
 
 // What a runner's own process says of a failed set-up comes through the same pipe: here the
-// patch tool is missing from the project root.
+// patch tool is missing from the project root. The run's last line says where to run swarmrun.
 TEST(Terminal, RunnersSetUpFailuresStayOnTheScreen)
 {
     ProjectRoot root("");
     Outcome result = run_in_terminal(root, "@test\nGBA Debug: :Nonly\nGBA Debug: :Pyes\n", {"MAKEFLAGS=-j2"},
                                      [](const std::string &, pid_t, int) { return true; });
     EXPECT_EQ(result.status, 2);
-    std::vector<std::string> screen = replay(result.out, width, 50);
+    const std::string hint = "\nswarmrun: no tools/symset/symset to run in " + root.path.string() +
+                             ": run swarmrun from the game's root, where tools/symset/symset must be\n";
+    ASSERT_TRUE(result.out.ends_with(hint)) << result.out;
+    std::vector<std::string> screen =
+        replay(result.out.substr(0, result.out.size() - hint.size() + 1), width, 50);
     ASSERT_EQ(screen.size(), 6u) << result.out;
     std::sort(screen.begin(), screen.begin() + 4);
     EXPECT_EQ(screen, (std::vector<std::string>{
