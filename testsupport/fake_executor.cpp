@@ -21,6 +21,7 @@
 //   @daemon FILE          the same, in a session of its own, out of the runner's process group
 //                         as a daemon is; it writes its process id to FILE
 //   @descriptors          prints "fd 0: " and "fd 2: " lines with what each descriptor is
+//   @environment NAME     prints "NAME=VALUE", or "NAME unset", as the executor has it
 //   @repeat COUNT         each runner plays its tests COUNT times
 //   @exit RUNNER STATUS   that runner exits with STATUS (0 otherwise)
 //   @kill RUNNER SIGNAL   that runner dies of SIGNAL after its tests
@@ -29,6 +30,12 @@
 //   @kill-now SIGNAL      dies of SIGNAL here, its later tests unplayed
 //
 // Lines before the first @test are played by every runner before its tests.
+//
+//   fake_executor --list ROM
+//
+// prints the plan's tests as the real executor lists a ROM's: for each, the name of its first
+// "GBA Debug: :N" line, a tab, and the position of its first "GBA Debug: :L" line. It selects
+// nothing: the plan is what runs.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -266,6 +273,9 @@ void play(const std::vector<std::string> &lines)
             start_daemon(line.c_str() + 8);
         } else if (line == "@descriptors") {
             print_descriptors();
+        } else if (line.rfind("@environment ", 0) == 0) {
+            const char *value = getenv(line.c_str() + 13);
+            printf("%s%s%s\n", line.c_str() + 13, value ? "=" : " unset", value ? value : "");
         } else {
             // Every byte of the line, NUL bytes included.
             fwrite(line.data(), 1, line.size(), stdout);
@@ -276,12 +286,31 @@ void play(const std::vector<std::string> &lines)
 
 }  // namespace
 
+// The name or position that the first line of test beginning with prefix gives; empty when none.
+std::string first_field(const std::vector<std::string> &test, const std::string &prefix)
+{
+    for (const std::string &line : test)
+        if (line.starts_with(prefix))
+            return line.substr(prefix.size());
+    return "";
+}
+
+int list_plan(const Plan &plan)
+{
+    for (const std::vector<std::string> &test : plan.tests)
+        printf("%s\t%s\n", first_field(test, "GBA Debug: :N").c_str(),
+               first_field(test, "GBA Debug: :L").c_str());
+    return fflush(stdout) == 0 ? 0 : 99;
+}
+
 int main(int argc, char **argv)
 {
+    const char *plan_path = getenv("FAKE_EXECUTOR_PLAN");
+    if (argc == 3 && strcmp(argv[1], "--list") == 0)
+        return list_plan(read_plan(plan_path ? plan_path : "/dev/null"));
     if (argc != 5 || strcmp(argv[1], "-l15") != 0 || strcmp(argv[2], "-ClogLevel.gba.dma=16") != 0 ||
         strcmp(argv[3], "-Rr0") != 0)
         fail("unexpected arguments");
-    const char *plan_path = getenv("FAKE_EXECUTOR_PLAN");
     if (!plan_path)
         fail("FAKE_EXECUTOR_PLAN is not set");
 

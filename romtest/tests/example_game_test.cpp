@@ -195,6 +195,36 @@ std::multiset<std::string> ran(const std::string &out)
     return tests;
 }
 
+// SWARMRUN_LIST: the tests a check would run, file:line: name, and none run.
+TEST_F(ExampleGame, CheckListsItsTestsWithoutRunningThem)
+{
+    fs::remove(game / "build/test-report.xml");
+    std::vector<std::string> every_test = battle_tests;
+    every_test.insert(every_test.end(), party_tests.begin(), party_tests.end());
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> tests;
+    } cases[] = {
+        {{"check", "SWARMRUN_LIST=1"}, every_test},
+        {{"-j2", "check", "SWARMRUN_LIST=1", "SWARMRUN_TESTS=party_*_the_m* battle_types"},
+         {battle_tests[0], battle_tests[1], party_tests[1], party_tests[4]}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        Outcome run = make(c.arguments);
+        std::vector<std::string> listed;
+        for (const std::string &line : lines_of(run.out)) {
+            EXPECT_TRUE(line.starts_with("test/battle_test.c:") || line.starts_with("test/party_test.c:"))
+                << line;
+            listed.push_back(line.substr(line.find(": ") + 2));
+        }
+        EXPECT_EQ(listed, c.tests) << run.out;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_FALSE(fs::exists(game / "build/test-report.xml"));
+    }
+}
+
 // The daily loop: two tests break, check fails, check-failed runs those two and no others,
 // as long as they fail and once they pass; then there is nothing to run again.
 TEST_F(ExampleGame, CheckFailedRunsAgainTheTestsThatFailed)

@@ -151,4 +151,37 @@ TEST(RunTimeSelection, TheFailedTestsOfAReportRunAgainAndNoOthers)
     EXPECT_EQ(none.status, 1);
 }
 
+// What cannot be run is said before anything runs: a selection that keeps no test of the ROM,
+// and a ROM whose runner is not the kit's, which the executor cannot pick tests of.
+TEST(RunTimeSelection, ASelectionThatCannotRunEndsTheRunBeforeItStarts)
+{
+    const std::string unfiltered = ROM_DIR "/romtest_unfiltered.elf";
+    const std::string own_runner = ROM_DIR "/crash_without_isolation.elf";
+    const struct {
+        std::string rom;
+        std::string variable;
+        std::string err;
+    } cases[] = {
+        {unfiltered, "SWARMRUN_TESTS=battle_x* -rng",
+         "swarmrun: SWARMRUN_TESTS='battle_x* -rng' matches no test of " + unfiltered + "\n"},
+        {own_runner, "SWARMRUN_TESTS=a_",
+         "swarmrun: SWARMRUN_TESTS: " EXECUTOR_BIN ": " + own_runner +
+             ": SWARMRUN_TESTS needs a ROM built on this executor's test kit (no gTestContract)\n"},
+        {own_runner, "SWARMRUN_LIST=1",
+         "swarmrun: SWARMRUN_LIST: " EXECUTOR_BIN ": " + own_runner +
+             ": --list needs a ROM built on this executor's test kit (no gTestContract)\n"},
+        {own_runner, "SWARMRUN_BUDGET=1000",
+         "swarmrun: SWARMRUN_BUDGET: " EXECUTOR_BIN ": " + own_runner +
+             ": SWARMRUN_BUDGET needs a ROM built on this executor's test kit (no gTestContract)\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.variable);
+        ProjectRoot root;
+        Outcome run = run_swarm_in(root, EXECUTOR_BIN, c.rom, 2, {c.variable});
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, 2);
+    }
+}
+
 }  // namespace

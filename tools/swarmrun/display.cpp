@@ -22,8 +22,9 @@ struct Line {
 Line status_line(const char *name, int32_t digits, uint32_t index, uint32_t seconds)
 {
     Line line;
-    int size = seconds > 0 ? snprintf(line.text, sizeof line.text, "[%0*u] %s (%u s)", digits, index, name, seconds)
-                           : snprintf(line.text, sizeof line.text, "[%0*u] %s", digits, index, name);
+    int size = seconds > 0
+                   ? snprintf(line.text, sizeof line.text, "[%0*u] %s (%u s)", digits, index, name, seconds)
+                   : snprintf(line.text, sizeof line.text, "[%0*u] %s", digits, index, name);
     line.size = static_cast<size_t>(size);
     return line;
 }
@@ -66,12 +67,14 @@ uint32_t status_line_rows(const char *name, int32_t digits, uint16_t width, uint
 void format_progress(char (&line)[64], uint64_t results, uint64_t total, uint64_t seconds)
 {
     if (total > 0)
-        snprintf(line, sizeof line, "%llu/%llu tests done, %llu:%02llu", static_cast<unsigned long long>(results),
-                 static_cast<unsigned long long>(total), static_cast<unsigned long long>(seconds / 60),
+        snprintf(line, sizeof line, "%llu/%llu tests done, %llu:%02llu",
+                 static_cast<unsigned long long>(results), static_cast<unsigned long long>(total),
+                 static_cast<unsigned long long>(seconds / 60),
                  static_cast<unsigned long long>(seconds % 60));
     else
         snprintf(line, sizeof line, "%llu tests done, %llu:%02llu", static_cast<unsigned long long>(results),
-                 static_cast<unsigned long long>(seconds / 60), static_cast<unsigned long long>(seconds % 60));
+                 static_cast<unsigned long long>(seconds / 60),
+                 static_cast<unsigned long long>(seconds % 60));
 }
 
 namespace {
@@ -83,7 +86,7 @@ uint32_t runner_rows(const StatusLines &lines, uint32_t i, const Settings &setti
 
 uint32_t progress_rows(const StatusLines &lines, uint16_t width)
 {
-    return lines.progress[0] == '\0' ? 0 : rows_of(progress_line(lines), width);
+    return rows_of(progress_line(lines), width);
 }
 
 // How many of the first live runners fit into room rows beside the line for the others.
@@ -124,8 +127,9 @@ void fprint_status_lines(FILE *out, StatusLines &lines, const Settings &settings
         }
     lines.drawn_runners = live;
     lines.more_running = 0;
+    lines.progress_drawn = live > 0 && lines.progress[0] != '\0';
     // Lines that scroll away past the top of the window could never be erased again.
-    uint32_t progress = progress_rows(lines, window.ws_col);
+    uint32_t progress = lines.progress_drawn ? progress_rows(lines, window.ws_col) : 0;
     if (window.ws_row > 0 && rows + progress > window.ws_row - 1u) {
         uint32_t room = window.ws_row - 1u > progress ? window.ws_row - 1u - progress : 0;
         fit_status_lines(lines, settings, live, room, window.ws_col);
@@ -140,7 +144,7 @@ void fprint_status_lines(FILE *out, StatusLines &lines, const Settings &settings
         Line line = more_line(lines.more_running);
         fprintf(out, "%.*s\n", static_cast<int>(line.size), line.text);
     }
-    if (lines.progress[0] != '\0')
+    if (lines.progress_drawn)
         fprintf(out, "%s\n", lines.progress);
 }
 
@@ -157,7 +161,8 @@ void erase_status_lines(FILE *out, const StatusLines &lines, const Settings &set
         }
     if (lines.more_running > 0)
         rows += rows_of(more_line(lines.more_running), window.ws_col);
-    rows += progress_rows(lines, window.ws_col);
+    if (lines.progress_drawn)
+        rows += progress_rows(lines, window.ws_col);
     if (rows > 0)
         fprintf(out, "\e[%uF\e[J", rows);
 }
@@ -173,7 +178,6 @@ StatusDisplay::StatusDisplay(const Settings &settings) : settings_(settings), li
 void StatusDisplay::run_started()
 {
     run_started_ = monotonic_nanoseconds();
-    update(run_started_);
     fprint_status_lines(stdout, lines_, settings_);
 }
 
@@ -203,8 +207,10 @@ void StatusDisplay::update(int64_t now)
 {
     constexpr int64_t second = 1000000000;
     for (uint32_t i = 0; i < settings_.nrunners; i++) {
-        uint64_t seconds = test_started_[i] == 0 ? 0 : static_cast<uint64_t>((now - test_started_[i]) / second);
-        lines_.seconds[i] = seconds >= long_test_seconds ? static_cast<uint32_t>(std::min<uint64_t>(seconds, UINT32_MAX)) : 0;
+        uint64_t seconds =
+            test_started_[i] == 0 ? 0 : static_cast<uint64_t>((now - test_started_[i]) / second);
+        lines_.seconds[i] =
+            seconds >= long_test_seconds ? static_cast<uint32_t>(std::min<uint64_t>(seconds, UINT32_MAX)) : 0;
     }
     // The total is known once every runner has told its share's size.
     uint64_t total = settings_.nrunners > 0 && announced_ == settings_.nrunners ? shares_ : 0;

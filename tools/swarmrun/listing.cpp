@@ -22,8 +22,8 @@ struct Answer {
     std::string err;
 };
 
-[[noreturn]] void run_lister(const int (&out)[2], const int (&err)[2], pid_t parent_pid, const Settings &settings,
-                            const Signals &signals)
+[[noreturn]] void run_lister(const int (&out)[2], const int (&err)[2], pid_t parent_pid,
+                             const Settings &settings, const Signals &signals)
 {
     restore_signals_in_child(signals);
     if (dup2(out[1], STDOUT_FILENO) < 0 || dup2(err[1], STDERR_FILENO) < 0)
@@ -84,11 +84,12 @@ std::vector<ListedTest> parse_list(const std::string &out, const Settings &setti
     for (size_t start = 0; start < out.size();) {
         size_t end = out.find('\n', start);
         if (end == std::string::npos)
-            cannot_list(settings, std::string(settings.executor) + " --list: its list ends in the middle of a line");
+            cannot_list(settings,
+                        std::string(settings.executor) + " --list: its list ends in the middle of a line");
         size_t tab = out.find('\t', start);
         if (tab == std::string::npos || tab > end)
-            cannot_list(settings, std::string(settings.executor) + " --list: '" + out.substr(start, end - start) +
-                                      "' is no test of a list");
+            cannot_list(settings, std::string(settings.executor) + " --list: '" +
+                                      out.substr(start, end - start) + "' is no test of a list");
         tests.push_back({out.substr(start, tab - start), out.substr(tab + 1, end - tab - 1)});
         start = end + 1;
     }

@@ -106,9 +106,12 @@ bool read_number(const char *text, size_t size, const char *word, uint64_t &valu
         return false;
     value = 0;
     for (size_t i = word_size + 1; i + 1 < size; i++) {
-        if (text[i] < '0' || text[i] > '9' || value > (UINT64_MAX - 9) / 10)
+        if (text[i] < '0' || text[i] > '9')
             return false;
-        value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+        uint64_t digit = static_cast<uint64_t>(text[i] - '0');
+        if (value > (UINT64_MAX - digit) / 10)
+            return false;
+        value = value * 10 + digit;
     }
     return true;
 }

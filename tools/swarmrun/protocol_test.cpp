@@ -129,6 +129,49 @@ TEST(Protocol, StreamsReportTheirEvents)
     }
 }
 
+// The executor's own lines, which it writes only when asked (ROMTEST_COSTS): read, never shown,
+// when the run asked for them; plain lines, as any other, when it did not.
+TEST(Protocol, TheExecutorsLinesAreReadOnlyWhenAsked)
+{
+    const struct {
+        const char *what;
+        std::string bytes;
+        Events asked;
+        Events unasked;
+    } cases[] = {
+        {"the share's size", "romtest: share 12\n", {"share 0: 12"}, {"plain 0: romtest: share 12\n"}},
+        {"a cost before the result, and none for the next",
+         "GBA Debug: :Na\nromtest: cycles 345\nGBA Debug: :PPASS\nGBA Debug: :Nb\nGBA Debug: :FFAIL\n",
+         {"named 0: a", "result 0: P | a |  |  | PASS\n |  | 345 cycles", "named 0: b",
+          "result 0: F | b |  |  | FAIL\n | "},
+         {"named 0: a", "plain 0: romtest: cycles 345\n", "result 0: P | a |  |  | PASS\n | ", "named 0: b",
+          "result 0: F | b |  |  | FAIL\n | "}},
+        {"the largest cost",
+         "romtest: cycles 18446744073709551615\nGBA Debug: :P\n",
+         {"result 0: P | WAITING... |  |  | \n |  | 18446744073709551615 cycles"},
+         {"plain 0: romtest: cycles 18446744073709551615\n", "result 0: P | WAITING... |  |  | \n | "}},
+        {"a line of a later executor, or none of a number, is passed over",
+         "romtest: weather fine\nromtest: cycles many\nromtest: share\nGBA Debug: :P\n",
+         {"result 0: P | WAITING... |  |  | \n | "},
+         {"plain 0: romtest: weather fine\nromtest: cycles many\nromtest: share\n",
+          "result 0: P | WAITING... |  |  | \n | "}},
+        {"the prefix alone, or one that is not the executor's, is no such line",
+         "romtest:share 1\nromtest 2\n",
+         {"plain 0: romtest:share 1\nromtest 2\n"},
+         {"plain 0: romtest:share 1\nromtest 2\n"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Runner asked;
+        asked.parser.reads_costs = true;
+        feed(asked, c.bytes);
+        EXPECT_EQ(asked.log.events, c.asked);
+        Runner unasked;
+        feed(unasked, c.bytes);
+        EXPECT_EQ(unasked.log.events, c.unasked);
+    }
+}
+
 TEST(Protocol, LinesArePlainOrHeldBackByTheirPrefix)
 {
     const struct {

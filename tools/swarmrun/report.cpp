@@ -136,7 +136,8 @@ static void append_cost(TextBuffer &xml, uint64_t cycles)
     char text[160];
     snprintf(text, sizeof text,
              "      <properties>\n"
-             "        <property name=\"cycles\" value=\"%" PRIu64 "\"/>\n"
+             "        <property name=\"cycles\" value=\"%" PRIu64
+             "\"/>\n"
              "        <property name=\"emulated_ms\" value=\"%.3f\"/>\n"
              "      </properties>\n",
              cycles, static_cast<double>(cycles) / cycles_per_millisecond);

@@ -23,7 +23,6 @@ struct TestRecord {
     uint64_t cycles = 0;        // in cycles of the emulated CPU
 };
 
-
 struct TestPosition {
     Slice file;
     Slice line;  // empty when there is none

@@ -7,7 +7,8 @@
 
 Run::Run(const Settings &settings, const LoadedRom &rom)
     : nrunners(settings.nrunners), console(settings), status_display(settings),
-      summary(settings, rom.symbol_table), report(settings, rom.image), events(rom.symbol_table, settings.no_color)
+      summary(settings, rom.symbol_table), report(settings, rom.image),
+      events(rom.symbol_table, settings.no_color)
 {
 }
 

@@ -44,8 +44,8 @@ RunReport::~RunReport()
 void RunReport::run_started()
 {
     int64_t now = monotonic_nanoseconds();
-    begin_report(report_, settings_.rom, settings_.nrunners, settings_.shard,
-                 identify_run(rom_), time(nullptr), now);
+    begin_report(report_, settings_.rom, settings_.nrunners, settings_.shard, identify_run(rom_),
+                 time(nullptr), now);
     std::fill(std::begin(test_started_), std::end(test_started_), now);
 }
 

@@ -46,8 +46,8 @@ Settings read_settings(char **argv, LoadedRom &rom)
     const char *budget = getenv("SWARMRUN_BUDGET");
     settings.budget = read_count("SWARMRUN_BUDGET", budget, "a number of cycles") > 0 ? budget : nullptr;
     // The status lines show progress; the report and the slowest tests need each cost.
-    settings.wants_costs = settings.terminal_mode || (settings.junit_path && settings.junit_path[0] != '\0') ||
-                           settings.slowest > 0;
+    settings.wants_costs = settings.terminal_mode ||
+                           (settings.junit_path && settings.junit_path[0] != '\0') || settings.slowest > 0;
     return settings;
 }
 

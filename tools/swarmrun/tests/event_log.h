@@ -3,7 +3,9 @@
 //   "run started", "cycle started", "cycle ended", "run finished"
 //   "plain R: LINES", "error R: LINES", "held R: LINE", "named R: NAME", "located R: POSITION",
 //   "output closed R"
-//   "result R: CODE | NAME | POSITION | LAST POSITION | PAYLOAD | HELD"
+//   "share R: TESTS"
+//   "result R: CODE | NAME | POSITION | LAST POSITION | PAYLOAD | HELD", then " | N cycles" when
+//   the executor told the test's cost
 //   "ended R: WAIT STATUS | NAME | POSITION | LAST POSITION | HELD | LAST LINE"
 //   "interrupted R: NAME | POSITION | LAST POSITION | HELD"
 // with R the runner and the texts as they came, line feeds included.
@@ -34,6 +36,10 @@ public:
     {
         note("held", runner, {text(line)});
     }
+    void share_announced(uint32_t runner, uint64_t tests) override
+    {
+        note("share", runner, {std::to_string(tests)});
+    }
     void test_named(uint32_t runner, const char *name) override
     {
         note("named", runner, {name});
@@ -44,9 +50,12 @@ public:
     }
     void test_result(const TestResult &result) override
     {
-        note("result", result.runner,
-             {std::string(1, result.code), result.test_name, result.position, result.last_position,
-              text(result.payload), text(result.held)});
+        std::vector<std::string> fields = {
+            std::string(1, result.code), result.test_name,     result.position,
+            result.last_position,        text(result.payload), text(result.held)};
+        if (result.has_cycles)
+            fields.push_back(std::to_string(result.cycles) + " cycles");
+        note("result", result.runner, fields);
     }
     void output_closed(uint32_t runner) override
     {

@@ -187,8 +187,8 @@ TEST(Terminal, StatusLinesLeaveOnlyTheOutput)
         first_lines += (k < 10 ? "[0" : "[") + std::to_string(k) + "] WAITING...\n";
     EXPECT_EQ(result.out.substr(0, first_lines.size() + 8), first_lines + "\e[12F\e[J");
     EXPECT_NE(result.out.find("[00] " + long_name + "\n"), std::string::npos);
-    // Eleven status lines of one row and one of two.
-    EXPECT_NE(result.out.find("\e[13F\e[J"), std::string::npos);
+    // Eleven status lines of one row, one of two, and the line of progress.
+    EXPECT_NE(result.out.find("\e[14F\e[J"), std::string::npos);
 
     std::string results = "[00] " + long_name + ": ok\n";
     for (int k = 1; k < 12; k++)
@@ -204,6 +204,35 @@ TEST(Terminal, StatusLinesLeaveOnlyTheOutput)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(output, expected);
     EXPECT_EQ(std::vector<std::string>(screen.begin() + expected.size(), screen.end()), summary);
+}
+
+// While the run goes on, the status lines show how long a test has run once it is long, and a
+// line of progress: the results so far out of the tests the executors said their shares hold,
+// and the run's time, drawn again every second. After the run the screen holds what it would
+// without them.
+TEST(Terminal, ProgressAndALongTestsTimeShowWhileTheRunGoesOn)
+{
+    ProjectRoot root;
+    std::string plan =
+        "romtest: share 2\n"
+        "@test\nGBA Debug: :Nlong_test\n@await release\nromtest: cycles 9\nGBA Debug: :Pok\n"
+        "@test\nGBA Debug: :Nquick\nromtest: cycles 1\nGBA Debug: :Pok\n"
+        "@test\nGBA Debug: :Nafter_long\nGBA Debug: :Pok\n"
+        "@test\nGBA Debug: :Nsecond_quick\nGBA Debug: :Pok\n";
+    // The long test has run 5 seconds, and runner 1 is through its share.
+    Outcome result = run_in_terminal(root, plan, {"MAKEFLAGS=-j2"},
+                                     release_after(root, "[0] long_test (5 s)\n2/4 tests done, 0:0"));
+    EXPECT_EQ(result.status, 0);
+    // The first drawing, before any cycle, is the runners' lines alone.
+    EXPECT_TRUE(result.out.starts_with("[0] WAITING...\n[1] WAITING...\n\e[2F\e[J")) << result.out;
+    EXPECT_EQ(result.out.find("romtest:"), std::string::npos) << result.out;
+
+    std::vector<std::string> expected =
+        replay("[1] quick: ok\n[1] second_quick: ok\n[0] long_test: ok\n[0] after_long: ok\n", width, 50);
+    std::vector<std::string> summary =
+        replay("\n- Tests PASSED:          4\n- Tests TOTAL:           4\n\n", width, 50);
+    expected.insert(expected.end(), summary.begin(), summary.end());
+    EXPECT_EQ(replay(result.out, width, 50), expected) << result.out;
 }
 
 std::string repeat(const std::string &text, int count)
