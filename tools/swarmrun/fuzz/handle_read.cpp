@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as a runner's pipe stream, read by the test output protocol's
-// parser in reads of at most its buffer's free space, as the poll loop reads. The parser's
+// parser in reads of at most its buffer's free space, as the poll loop reads; a stream of an odd
+// length as the parser of a run that asked the executor for its own lines. The parser's
 // events go, through the stage that makes results ready, to the console, to tallies counted as
 // the summary counts them, and to a listener that checks each one against what was fed.
 #include <algorithm>
@@ -51,8 +52,9 @@ bool ends_line(Slice slice)
 }
 
 // Every slice lies inside the parser's buffers as they stand during the event, every complete
-// line that was fed is reported once, and a result or the runner's end hands over exactly the
-// output held back since the last result: a result as it is shown, which without symbols or
+// line that was fed is reported once (but the executor's own lines, which a run that asked for
+// them reads without reporting, but for the share's size), and a result or the runner's end hands over
+// exactly the output held back since the last result: a result as it is shown, which without symbols or
 // NO_COLOR is the output as it came.
 class Checker final : public RunListener {
 public:
@@ -62,6 +64,7 @@ public:
     void reset()
     {
         lines_ = 0;
+        shares_ = 0;
         last_line_.clear();
         held_.clear();
     }
@@ -77,6 +80,11 @@ public:
         check(in_input(line) && ends_line(line));
         held_.append(line.data, line.size);
         lines_++;
+    }
+    void share_announced(uint32_t runner, uint64_t) override
+    {
+        check(runner == parser_.runner && parser_.reads_costs);
+        shares_++;
     }
     void test_named(uint32_t, const char *name) override
     {
@@ -103,6 +111,7 @@ public:
     }
 
     size_t lines_ = 0;
+    size_t shares_ = 0;
     std::string last_line_;
 
 private:
@@ -119,6 +128,21 @@ private:
     const Parser &parser_;
     std::string held_;  // the held lines reported since the last result
 };
+
+// Complete lines that begin as the executor's own lines do.
+size_t executor_lines(const char *text, size_t size)
+{
+    constexpr char prefix[] = "romtest: ";
+    constexpr size_t prefix_size = sizeof prefix - 1;
+    size_t count = 0;
+    while (const char *feed = static_cast<const char *>(memchr(text, '\n', size))) {
+        size_t line_size = size_t(feed - text);
+        count += line_size >= prefix_size && memcmp(text, prefix, prefix_size) == 0;
+        size -= line_size + 1;
+        text = feed + 1;
+    }
+    return count;
+}
 
 // Counts every result into one runner's tallies, as the summary does.
 class Counter final : public RunListener {
@@ -172,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checker.reset();
     // Small buffers, so that short inputs already make them grow.
     init_parser(parser, 0, false, 16);
+    parser.reads_costs = size % 2 == 1;
 
     for (size_t fed = 0; fed < size;) {
         size_t chunk = parser.input_capacity - parser.input_size;
@@ -188,7 +213,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const char *last_feed = static_cast<const char *>(memrchr(stream, '\n', size));
     size_t tail = last_feed ? size_t(stream + size - last_feed - 1) : size;
-    check(checker.lines_ == size_t(std::count(stream, stream + size, '\n')));
+    size_t read_silently = parser.reads_costs ? executor_lines(stream, size) : 0;
+    check(checker.shares_ <= read_silently);
+    check(checker.lines_ == size_t(std::count(stream, stream + size, '\n')) - read_silently);
     check(tail == 0 ? checker.last_line_.empty()
                     : checker.last_line_ == std::string(stream + size - tail, tail) + "\n");
     check(tallies.total <= int32_t(checker.lines_));
