@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The executor's cost: the project's 33-test ROM run whole, by this tree's executor and by
 # the one of the baseline revision (each with the ROM built on its own kit), strictly
-# alternated, with the CPU time of each run and the ratio pair by pair; then listing the
+# alternated, with the CPU time of each run and the ratio pair by pair; the same for an
+# ordinary run of swarmrun with four runners, all its processes counted; then listing the
 # tests of a ROM of 1,000 tests. Needs the real-emulator packages.
 set -euo pipefail
 
 cd "$(dirname "$0")/../.."
+top=$PWD
 build=$(cd "${BUILD:-build}" && pwd)
 executor="$build/romtest/romtest-executor"
 rom="$build/romtest/romtest_unfiltered.elf"
@@ -51,6 +53,25 @@ if git cat-file -e "$baseline^{commit}" 2>/dev/null; then
     sort -n -k1 "$work/pairs" | awk -v n="$runs" 'NR == int((n + 1) / 2) { printf "   before: median %.4f s CPU, %.2f ms a test\n", $1, $1 * 1000 / 33 }'
     sort -n -k2 "$work/pairs" | awk -v n="$runs" 'NR == int((n + 1) / 2) { printf "   after:  median %.4f s CPU, %.2f ms a test\n", $2, $2 * 1000 / 33 }'
     awk '{ print $2 / $1 }' "$work/pairs" | sort -n |
+        awk -v n="$runs" 'NR == int((n + 1) / 2) { printf "   after / before, pair by pair: median %.3f (target: at most 1.02)\n", $1 }'
+
+    echo "== swarmrun -j4 over the 33-test ROM, $runs runs each, this tree against $baseline"
+    git archive "$baseline" tools/swarmrun tools/symset | tar -x -C "$work/before"
+    make -s -C "$work/before/tools/swarmrun" >/dev/null
+    make -s -C "$work/before/tools/symset" >/dev/null
+    for side in before after; do
+        mkdir -p "$work/root-$side/tools/symset"
+    done
+    ln -s "$work/before/tools/symset/symset" "$work/root-before/tools/symset/symset"
+    ln -s "$top/tools/symset/symset" "$work/root-after/tools/symset/symset"
+    for ((i = 0; i < runs; i++)); do
+        echo "$(cd "$work/root-before" && MAKEFLAGS=-j4 cpu "$work/before/tools/swarmrun/swarmrun" "${before[0]}" \
+            objcopy "$work/before.elf") $(cd "$work/root-after" && MAKEFLAGS=-j4 cpu "$top/tools/swarmrun/swarmrun" \
+            "$executor" objcopy "$rom")"
+    done >"$work/runs"
+    sort -n -k1 "$work/runs" | awk -v n="$runs" 'NR == int((n + 1) / 2) { printf "   before: median %.4f s CPU\n", $1 }'
+    sort -n -k2 "$work/runs" | awk -v n="$runs" 'NR == int((n + 1) / 2) { printf "   after:  median %.4f s CPU\n", $2 }'
+    awk '{ print $2 / $1 }' "$work/runs" | sort -n |
         awk -v n="$runs" 'NR == int((n + 1) / 2) { printf "   after / before, pair by pair: median %.3f (target: at most 1.02)\n", $1 }'
 else
     echo "   skipped: $baseline is not in this clone's history"
