@@ -9,6 +9,7 @@
 
 #include "converters.h"
 #include "line_parsers.h"
+#include "name_lists.h"
 #include "records.h"
 #include "report.h"
 #include "token_integer.h"
@@ -92,4 +93,11 @@ template <auto list, auto count> bool store_list(Parser *p, Token value, record_
 {
     constexpr int32_t capacity = std::extent_v<typename member_pointer<decltype(list)>::field>;
     return token_human_identifiers(p, value, record->*list, &(record->*count), capacity);
+}
+
+// A long list lives in the parse's name blocks; max is its capacity.
+template <auto list, auto count, int32_t max>
+bool store_name_list(Parser *p, Token value, record_of<list> *record, Parsed *parsed)
+{
+    return token_name_list(p, value, max, parsed, &(record->*list), &(record->*count));
 }

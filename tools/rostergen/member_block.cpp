@@ -1,6 +1,5 @@
 #include "member_block.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "attributes.h"
@@ -19,44 +18,6 @@ static bool store_ivs(Parser *p, Token value, Critter *critter, Parsed *parsed)
     return token_stats(p, value, critter->ivs, parsed->ivs_explicit);
 }
 
-// Takes n slots, n <= MAX_TAGS, from the current tag block, starting a new block when it
-// has fewer left; null, with the failure recorded in parsed, when there is no memory.
-static String *add_tags(Parsed *parsed, int32_t n)
-{
-    TagBlock *block = parsed->tag_blocks;
-    constexpr int32_t block_size = int32_t(sizeof block->tags / sizeof block->tags[0]);
-    if (!block || block_size - block->used < n) {
-        block = static_cast<TagBlock *>(malloc(sizeof(TagBlock)));
-        if (!block) {
-            parsed->unallocated = sizeof(TagBlock);
-            return nullptr;
-        }
-        block->next = parsed->tag_blocks;
-        block->used = 0;
-        parsed->tag_blocks = block;
-    }
-    String *tags = block->tags + block->used;
-    block->used += n;
-    return tags;
-}
-
-// The names are read into a list of the full capacity and moved to a tag block only
-// when the whole line is good; a repeated key takes new slots, so the later line wins.
-static bool store_tags(Parser *p, Token value, Critter *critter, Parsed *parsed)
-{
-    String tags[MAX_TAGS];
-    int32_t n;
-    if (!token_human_identifiers(p, value, tags, &n, MAX_TAGS))
-        return false;
-    String *slots = add_tags(parsed, n);
-    if (!slots)
-        return false;
-    memcpy(slots, tags, sizeof tags[0] * size_t(n));
-    critter->tags = slots;
-    critter->tags_n = n;
-    return true;
-}
-
 static const AttributeKey<Critter> member_keys[] = {
     {"EVs", "duplicate 'EVs'", &Critter::evs_line, store_evs},
     {"IVs", "duplicate 'IVs'", &Critter::ivs_line, store_ivs},
@@ -70,7 +31,8 @@ static const AttributeKey<Critter> member_keys[] = {
      store_integer<&Critter::overdrive_level>},
     {"Colossus", "duplicate 'Colossus'", &Critter::colossus_line, store_bool<&Critter::colossus>},
     {"Aura Type", "duplicate 'Aura Type'", &Critter::aura_type_line, store_text<&Critter::aura_type>},
-    {"Tags", "duplicate 'Tags'", &Critter::tags_line, store_tags},
+    {"Tags", "duplicate 'Tags'", &Critter::tags_line,
+     store_name_list<&Critter::tags, &Critter::tags_n, MAX_TAGS>},
 };
 
 // "Tags" is accepted without being listed.
