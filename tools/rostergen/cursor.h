@@ -47,6 +47,12 @@ struct String {
     int32_t length;
 };
 
+// The String of a string literal, whose length is known where it is written.
+template <int32_t N> constexpr String literal(const char (&text)[N])
+{
+    return String{text, N - 1};
+}
+
 bool match_identifier(Parser *p, Token *t);
 bool match_human_identifier(Parser *p, Token *t);
 bool match_species_identifier(Parser *p, Token *t);
