@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "big_block.h"
 #include "converters.h"
 
 namespace {
@@ -19,7 +20,7 @@ String *add_names(Parsed *parsed, int32_t n)
 {
     NameBlock *block = parsed->name_blocks;
     if (!block || block_size - block->used < n) {
-        block = static_cast<NameBlock *>(malloc(sizeof(NameBlock)));
+        block = static_cast<NameBlock *>(grow_big_block(nullptr, 0, sizeof(NameBlock)));
         if (!block) {
             parsed->unallocated = sizeof(NameBlock);
             return nullptr;

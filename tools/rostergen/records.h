@@ -59,11 +59,12 @@ struct Critter {
 
 // The long name lists (a trainer's AI flags, a member's tags), a few dozen names at most
 // each, are carved from blocks that never move, so a record's pointer to its list
-// stays valid while the record pools are grown.
+// stays valid while the record pools are grown. A block fills one huge page (2 MiB),
+// so that a large source's lists do not fault in 4 KiB at a time (see big_block.h).
 struct NameBlock {
     NameBlock *next;
     int32_t used;
-    String names[1024];
+    String names[(1 << 17) - 1];
 };
 
 struct Trainer {
