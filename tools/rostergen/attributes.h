@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -22,6 +21,18 @@ template <typename Record> struct AttributeKey {
     bool (*convert)(Parser *p, Token value, Record *record, Parsed *parsed);
 };
 
+// The length and the first byte rule out all but the right row, so the rest is compared
+// once; keys are a few bytes long, which a loop compares faster than a call to memcmp.
+inline bool is_key(std::string_view key, String name)
+{
+    if (key.size() != size_t(name.length) || key[0] != name.data[0])
+        return false;
+    for (size_t i = 1; i < key.size(); i++)
+        if (key[i] != name.data[i])
+            return false;
+    return true;
+}
+
 // Reads attribute lines into record until a line does not read as one; that line is left
 // for the caller and whatever parse_attribute recorded for it is not shown. Every error
 // shown here sets *marked.
@@ -31,13 +42,10 @@ void parse_attribute_lines(Parser *p, const AttributeKey<Record> (&keys)[N], con
 {
     Token key, value;
     while (parse_attribute(p, &key, &value)) {
-        // The length and the first byte rule out all but the right row, so the bytes are
-        // compared once.
         String name = token_string(key);
         const AttributeKey<Record> *row = nullptr;
         for (const AttributeKey<Record> &candidate : keys) {
-            if (candidate.key.size() == size_t(name.length) && candidate.key[0] == name.data[0] &&
-                memcmp(candidate.key.data(), name.data, candidate.key.size()) == 0) {
+            if (is_key(candidate.key, name)) {
                 row = &candidate;
                 break;
             }

@@ -91,30 +91,30 @@ static bool is_move_byte(char c)
 }
 
 // Reads one "- Move" line. A malformed line is left unread; the empty-line check after
-// the member then reports it.
+// the member then reports it. Four of these follow nearly every member, so the line is
+// scanned by offsets and the cursor moved once (see cursor.h).
 static bool parse_move(Parser *p, String *move)
 {
-    Parser trial = *p;
-    if (!match_exact(&trial, "-"))
+    const Source *source = p->source;
+    if (!byte_is(source, p->offset, '-'))
         return false;
-    skip_whitespace(&trial);
-    int32_t begin = trial.offset;
+    int32_t begin = blanks_end(source, p->offset + 1);
+    int32_t at = begin;
     int32_t end = begin;
-    char c;
-    // Move bytes are never newlines, so each one moves the cursor one column.
-    while (peek_char(&trial, &c) && is_move_byte(c)) {
-        trial.offset++;
-        trial.location.column++;
-        if (c != ' ')
-            end = trial.offset;
+    while (at < source->size && is_move_byte(source->buffer[at])) {
+        if (source->buffer[at] != ' ')
+            end = at + 1;
+        at++;
     }
     if (end == begin)
         return false;
-    skip_whitespace(&trial);
-    if (!match_eol(&trial))
+    int32_t stop = blanks_end(source, at);
+    int32_t n = line_end_length(source, stop);
+    if (n == 0)
         return false;
-    *move = String{p->source->buffer + begin, end - begin};
-    *p = trial;
+    *move = String{source->buffer + begin, end - begin};
+    p->offset = stop + n;
+    p->location = next_line(p->location);
     return true;
 }
 
