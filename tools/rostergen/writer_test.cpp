@@ -2,12 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "written.h"
 
 namespace {
+
+// Compares megabytes of text by their first difference, shown with some context: the
+// difference that a plain comparison would print of two such texts takes too long to make.
+void expect_same_text(const std::string &actual, const std::string &expected)
+{
+    EXPECT_EQ(actual.size(), expected.size());
+    auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    if (a == actual.end() && e == expected.end())
+        return;
+    size_t at = size_t(a - actual.begin());
+    size_t from = at < 20 ? 0 : at - 20;
+    ADD_FAILURE() << "first difference at byte " << at << ": \"" << actual.substr(from, 40) << "\" where \""
+                  << expected.substr(from, 40) << "\" was expected";
+}
 
 // Every digit count and sign, with each number's neighbours where its length changes.
 TEST(PutDecimal, WritesEveryIntAsPrintfDoes)
@@ -32,11 +48,39 @@ TEST(FprintLine, WritesADirectiveAcrossTheBlockBoundary)
     std::string expected;
     for (int32_t line = 1; line < 2000000; line += 13)
         expected += "#line " + std::to_string(line) + "\n";
-    EXPECT_EQ(written([](Writer *w) {
-                  for (int32_t line = 1; line < 2000000; line += 13)
-                      fprint_line(w, line);
-              }),
-              expected);
+    expect_same_text(written([](Writer *w) {
+                         for (int32_t line = 1; line < 2000000; line += 13)
+                             fprint_line(w, line);
+                     }),
+                     expected);
+}
+
+// Directives mostly repeat the line before or name the next one; their digits are then
+// copied or counted up, which must carry and grow as writing the number anew does. Line
+// markers can make any number a line's, negative ones included.
+TEST(FprintLine, RepeatsAndCountsUpAsItWritesAnew)
+{
+    std::vector<int32_t> lines = {0,          1,          1,
+                                  2,          3,          9,
+                                  10,         10,         11,
+                                  99,         100,        101,
+                                  -5,         -4,         -3,
+                                  -1,         0,          1,
+                                  19,         20,         999999999,
+                                  1000000000, 1000000001, INT32_MAX - 1,
+                                  INT32_MAX,  INT32_MIN,  INT32_MIN + 1,
+                                  7,          7,          8};
+    // A long count, across the writer's blocks.
+    for (int32_t line = 1; line <= 200000; line++)
+        lines.push_back(line);
+    std::string expected;
+    for (int32_t line : lines)
+        expected += "#line " + std::to_string(line) + "\n";
+    expect_same_text(written([&](Writer *w) {
+                         for (int32_t line : lines)
+                             fprint_line(w, line);
+                     }),
+                     expected);
 }
 
 }  // namespace
