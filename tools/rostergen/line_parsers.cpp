@@ -1,6 +1,7 @@
-// Each line parser works on a copy of the cursor and commits it only when the whole
-// line, newline included, was read. "Not this kind of line" records nothing; a
-// malformed line of this kind records a message where the expected element should start.
+// Each line parser moves the cursor only when the whole line, newline included, was read:
+// the section header's works on a copy of the cursor, the others scan by offsets (see
+// cursor.h). "Not this kind of line" records nothing; a malformed line of this kind
+// records a message where the expected element should start.
 #include "line_parsers.h"
 
 #include <cassert>
