@@ -4,7 +4,6 @@ void writer_start(Writer *w, FILE *file)
 {
     w->file = file;
     w->at = w->buffer;
-    w->line = LineNumber{0, 1, {'0'}};
 }
 
 void writer_flush(Writer *w)

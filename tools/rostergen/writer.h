@@ -3,27 +3,15 @@
 #pragma once
 
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "cursor.h"
 
-// The number of the last "#line" directive written, and its digits. Nearly every directive
-// names the line of the one before it or the next line (a member's header line heads its
-// first fields, and the fields after it stand on consecutive lines), so its digits are
-// mostly copied or counted up by one rather than formatted anew.
-struct LineNumber {
-    int32_t line;
-    int32_t length;
-    char digits[16];  // length of them are the number's; copied 16 at a time
-};
-
 struct Writer {
     FILE *file;
     char *at;  // next free byte of buffer
-    LineNumber line;
     char buffer[1 << 16];
 };
 
@@ -113,35 +101,13 @@ inline void fprint_int(Writer *w, int32_t value)
     w->at = put_decimal(w->at, value);
 }
 
-// Counts the digits of n up by one, in place, to those of n + 1; false, with n's digits
-// all turned to 0, when they are all 9 and n + 1 needs one more.
-inline bool count_up(LineNumber *n)
-{
-    for (int32_t i = n->length - 1; i >= 0; i--) {
-        if (n->digits[i] != '9') {
-            n->digits[i]++;
-            return true;
-        }
-        n->digits[i] = '0';
-    }
-    return false;
-}
-
 // "#line N\n": ties the next output line to line N of the party source.
 inline void fprint_line(Writer *w, int32_t line)
 {
-    LineNumber *last = &w->line;
-    if (line != last->line) {
-        // Only a number that is not negative counts up digit by digit.
-        bool next = last->line >= 0 && last->line < INT32_MAX && line == last->line + 1;
-        if (!next || !count_up(last))
-            last->length = int32_t(put_decimal(last->digits, line) - last->digits);
-        last->line = line;
-    }
     // Nearly every field has one: room for the longest is made once, not per piece.
-    writer_reserve(w, 6 + sizeof last->digits + 1);
+    writer_reserve(w, 18);
     memcpy(w->at, "#line ", 6);
-    memcpy(w->at + 6, last->digits, sizeof last->digits);
-    w->at += 6 + last->length;
-    *w->at++ = '\n';
+    char *end = put_decimal(w->at + 6, line);
+    *end = '\n';
+    w->at = end + 1;
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <string>
-#include <vector>
 
 #include "written.h"
 
@@ -50,34 +49,6 @@ TEST(FprintLine, WritesADirectiveAcrossTheBlockBoundary)
         expected += "#line " + std::to_string(line) + "\n";
     expect_same_text(written([](Writer *w) {
                          for (int32_t line = 1; line < 2000000; line += 13)
-                             fprint_line(w, line);
-                     }),
-                     expected);
-}
-
-// Directives mostly repeat the line before or name the next one; their digits are then
-// copied or counted up, which must carry and grow as writing the number anew does. Line
-// markers can make any number a line's, negative ones included.
-TEST(FprintLine, RepeatsAndCountsUpAsItWritesAnew)
-{
-    std::vector<int32_t> lines = {0,          1,          1,
-                                  2,          3,          9,
-                                  10,         10,         11,
-                                  99,         100,        101,
-                                  -5,         -4,         -3,
-                                  -1,         0,          1,
-                                  19,         20,         999999999,
-                                  1000000000, 1000000001, INT32_MAX - 1,
-                                  INT32_MAX,  INT32_MIN,  INT32_MIN + 1,
-                                  7,          7,          8};
-    // A long count, across the writer's blocks.
-    for (int32_t line = 1; line <= 200000; line++)
-        lines.push_back(line);
-    std::string expected;
-    for (int32_t line : lines)
-        expected += "#line " + std::to_string(line) + "\n";
-    expect_same_text(written([&](Writer *w) {
-                         for (int32_t line : lines)
                              fprint_line(w, line);
                      }),
                      expected);
