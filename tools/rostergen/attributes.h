@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 #include <type_traits>
 
 #include "converters.h"
 #include "line_parsers.h"
+#include "name_lists.h"
 #include "records.h"
 #include "report.h"
 #include "token_integer.h"
@@ -21,6 +21,18 @@ template <typename Record> struct AttributeKey {
     bool (*convert)(Parser *p, Token value, Record *record, Parsed *parsed);
 };
 
+// The length and the first byte rule out all but the right row, so the rest is compared
+// once; keys are a few bytes long, which a loop compares faster than a call to memcmp.
+inline bool is_key(std::string_view key, String name)
+{
+    if (key.size() != size_t(name.length) || key[0] != name.data[0])
+        return false;
+    for (size_t i = 1; i < key.size(); i++)
+        if (key[i] != name.data[i])
+            return false;
+    return true;
+}
+
 // Reads attribute lines into record until a line does not read as one; that line is left
 // for the caller and whatever parse_attribute recorded for it is not shown. Every error
 // shown here sets *marked.
@@ -30,13 +42,10 @@ void parse_attribute_lines(Parser *p, const AttributeKey<Record> (&keys)[N], con
 {
     Token key, value;
     while (parse_attribute(p, &key, &value)) {
-        // The length and the first byte rule out all but the right row, so the bytes are
-        // compared once.
         String name = token_string(key);
         const AttributeKey<Record> *row = nullptr;
         for (const AttributeKey<Record> &candidate : keys) {
-            if (candidate.key.size() == size_t(name.length) && candidate.key[0] == name.data[0] &&
-                memcmp(candidate.key.data(), name.data, candidate.key.size()) == 0) {
+            if (is_key(candidate.key, name)) {
                 row = &candidate;
                 break;
             }
@@ -92,4 +101,11 @@ template <auto list, auto count> bool store_list(Parser *p, Token value, record_
 {
     constexpr int32_t capacity = std::extent_v<typename member_pointer<decltype(list)>::field>;
     return token_human_identifiers(p, value, record->*list, &(record->*count), capacity);
+}
+
+// A long list lives in the parse's name blocks; max is its capacity.
+template <auto list, auto count, int32_t max>
+bool store_name_list(Parser *p, Token value, record_of<list> *record, Parsed *parsed)
+{
+    return token_name_list(p, value, max, parsed, &(record->*list), &(record->*count));
 }

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 // A block of bytes whose first used bytes are those of block, which is freed; null, with
-// block untouched, when there is no memory. The new block is hinted to be backed by huge
-// pages where the system has them, so a first touch faults in 2 MiB instead of 4 KiB:
-// on a large source that saves thousands of page faults, a good share of the run. The
-// copy is made here, after the hint, rather than by realloc, whose copy would fault
-// page by page.
+// block untouched, when there is no memory; free() releases it. A block of a huge page or
+// more is hinted to be backed by huge pages where the system has them, so a first touch
+// faults in 2 MiB instead of 4 KiB: on a large source that saves thousands of page
+// faults, a good share of the run. The copy is made here, after the hint, rather than
+// by realloc, whose copy would fault page by page.
 void *grow_big_block(void *block, size_t used, size_t bytes);
 
 // Grows *records, whose first used records are kept, to room for slots records. When

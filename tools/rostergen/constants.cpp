@@ -19,13 +19,6 @@ constexpr std::array<char, 256> constant_bytes = [] {
     return table;
 }();
 
-// A value that already reads "<prefix>_..." is written without a second prefix.
-bool has_prefix(String value, const char *prefix, size_t prefix_length)
-{
-    return size_t(value.length) > prefix_length && memcmp(value.data, prefix, prefix_length) == 0 &&
-           value.data[prefix_length] == '_';
-}
-
 bool starts_with(const char *at, const char *end, const char *bytes)
 {
     size_t n = strlen(bytes);
@@ -34,18 +27,8 @@ bool starts_with(const char *at, const char *end, const char *bytes)
 
 }  // namespace
 
-void fprint_constant(Writer *w, const char *prefix, String value)
+void fprint_constant_bytes(Writer *w, String value)
 {
-    size_t prefix_length = strlen(prefix);
-    if (value.length == 0) {
-        fprint_bytes(w, prefix, prefix_length);
-        fprint_text(w, "_NONE");
-        return;
-    }
-    if (!has_prefix(value, prefix, prefix_length)) {
-        fprint_bytes(w, prefix, prefix_length);
-        fprint_char(w, '_');
-    }
     // Written straight into the writer's block, as much at a time as it has room for.
     for (int32_t i = 0; i < value.length;) {
         writer_reserve(w, 1);
@@ -64,7 +47,7 @@ void fprint_species(Writer *w, String value)
         fprint_text(w, "SPECIES_NONE");
         return;
     }
-    if (!has_prefix(value, "SPECIES", 7))
+    if (!has_prefix(value, literal("SPECIES")))
         fprint_text(w, "SPECIES_");
 
     const char *at = value.data;

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "written.h"
 
 namespace {
 
@@ -13,24 +14,9 @@ String text(const char *s)
     return String{s, int32_t(strlen(s))};
 }
 
-template <typename Write> std::string written(Write write)
-{
-    char *data = nullptr;
-    size_t size = 0;
-    FILE *f = open_memstream(&data, &size);
-    Writer w;
-    writer_start(&w, f);
-    write(&w);
-    writer_flush(&w);
-    fclose(f);
-    std::string out(data, size);
-    free(data);
-    return out;
-}
-
 std::string constant(const char *prefix, String value)
 {
-    return written([&](Writer *w) { fprint_constant(w, prefix, value); });
+    return written([&](Writer *w) { fprint_constant(w, text(prefix), value); });
 }
 
 std::string species(String value)

@@ -1,6 +1,6 @@
-// Lists and stat spreads are read by a private parser whose text ends where the value
-// ends, so the matchers see the value's end as the end of input and the caller's cursor
-// never moves.
+// Lists and stat spreads are scanned within a text that ends where the value ends, so the
+// scanners see the value's end as the end of input, and the caller's cursor never moves.
+// A value lies on one line, so a position in it is its column's distance from the start.
 #include "converters.h"
 
 #include <cassert>
@@ -11,24 +11,19 @@
 
 namespace {
 
-struct SubParser {
-    Source source;
-    Parser parser;
-};
-
-// The sub-parser's Parser points at its own Source, so it is set up in place.
-void start_sub_parser(SubParser *sub, Token t)
+// The source cut off where the value t ends; offsets stay those of the source.
+Source value_text(Token t)
 {
     assert(t.source);
-    sub->source = *t.source;
-    sub->source.size = t.end;
-    sub->parser = Parser{&sub->source, t.location, t.begin, {0, 0}, nullptr, false};
+    Source text = *t.source;
+    text.size = t.end;
+    return text;
 }
 
-bool at_end(const Parser *p)
+// The location of offset within the value t.
+Location location_in(Token t, int32_t offset)
 {
-    char c;
-    return !peek_char(p, &c);
+    return moved(t.location, offset - t.begin);
 }
 
 // Indexed by Stat. Every name but "HP" has three bytes, so a name is told apart by its
@@ -54,13 +49,6 @@ const char expected_stat[] = "expected 'HP', 'Atk', 'Def', 'SpA', 'SpD', or 'Spe
 
 }  // namespace
 
-String token_string(Token t)
-{
-    if (t.source == nullptr)
-        return String{nullptr, 0};
-    return String{t.source->buffer + t.begin, t.end - t.begin};
-}
-
 bool is_literal_token(Token t, const char *keyword)
 {
     // Compared as we go: a keyword is a few bytes, and most tokens differ at the first.
@@ -75,22 +63,22 @@ bool is_literal_token(Token t, const char *keyword)
 bool token_human_identifiers(Parser *p, Token t, String *out, int32_t *out_n, int32_t max)
 {
     assert(p && out && out_n);
-    SubParser sub;
-    start_sub_parser(&sub, t);
-    Parser *q = &sub.parser;
+    Source text = value_text(t);
+    int32_t at = t.begin;
     // Reading stops once max names are stored and a "/" follows: the rest is ignored.
     int32_t n = 0;
     while (n < max) {
-        skip_whitespace(q);
-        Token id;
-        if (!match_human_identifier(q, &id))
-            return record_error(p, "expected identifier", q->location);
-        out[n++] = token_string(id);
-        skip_whitespace(q);
-        if (at_end(q))
+        at = blanks_end(&text, at);
+        int32_t end = run_end<HUMAN_FIRST, HUMAN>(&text, at);
+        if (end == at)
+            return record_error(p, "expected identifier", location_in(t, at));
+        out[n++] = String{text.buffer + at, end - at};
+        at = blanks_end(&text, end);
+        if (at == text.size)
             break;
-        if (!match_exact(q, "/"))
-            return record_error(p, "expected '/' or newline", q->location);
+        if (text.buffer[at] != '/')
+            return record_error(p, "expected '/' or newline", location_in(t, at));
+        at++;
     }
     *out_n = n;
     return true;
@@ -111,34 +99,32 @@ bool token_bool(Parser *p, Token t, bool *out)
 bool token_stats(Parser *p, Token t, int32_t stats[6], bool require_all)
 {
     assert(p && stats);
-    SubParser sub;
-    start_sub_parser(&sub, t);
-    Parser *q = &sub.parser;
+    Source text = value_text(t);
+    int32_t at = t.begin;
     unsigned seen = 0;  // one bit per stat index
     for (;;) {
-        skip_whitespace(q);
+        at = blanks_end(&text, at);
         int32_t value;
-        if (!match_int(q, &value))
-            return record_error(p, "expected integer", q->location);
-        skip_whitespace(q);
-        Location name_at = q->location;
-        Token name;
-        if (!match_identifier(q, &name))
-            return record_error(p, expected_stat, name_at);
-        int stat = stat_of(token_string(name));
+        int32_t number = number_end(&text, at, &value);
+        if (number == at)
+            return record_error(p, "expected integer", location_in(t, at));
+        int32_t name = blanks_end(&text, number);
+        int32_t name_end = run_end<IDENTIFIER, IDENTIFIER>(&text, name);
+        int stat = stat_of(String{text.buffer + name, name_end - name});
         if (stat == NUM_STATS)
-            return record_error(p, expected_stat, name_at);
+            return record_error(p, expected_stat, location_in(t, name));
         stats[stat] = value;
         seen |= 1u << stat;
-        skip_whitespace(q);
-        if (at_end(q)) {
+        at = blanks_end(&text, name_end);
+        if (at == text.size) {
             if (require_all && seen != 0x3fu)
                 return record_error(p, "expected all of 'HP', 'Atk', 'Def', 'SpA', 'SpD', and 'Spe'",
-                                    q->location);
+                                    location_in(t, at));
             return true;
         }
-        if (!match_exact(q, "/"))
-            return record_error(p, "expected '/' or newline", q->location);
+        if (text.buffer[at] != '/')
+            return record_error(p, "expected '/' or newline", location_in(t, at));
+        at++;
     }
 }
 

@@ -4,7 +4,14 @@
 
 #include "cursor.h"
 
-String token_string(Token t);
+// The bytes a token covers; the absent token gives the empty String with no data.
+inline String token_string(Token t)
+{
+    if (t.source == nullptr)
+        return String{nullptr, 0};
+    return String{t.source->buffer + t.begin, t.end - t.begin};
+}
+
 bool is_literal_token(Token t, const char *keyword);
 bool token_human_identifiers(Parser *p, Token t, String *out, int32_t *out_n, int32_t max);
 bool token_bool(Parser *p, Token t, bool *out);

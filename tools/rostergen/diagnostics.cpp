@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -39,18 +40,47 @@ int32_t find_line_start(Parser *p, int32_t line)
     return walk.offset;
 }
 
-// Writes n bytes of fill: a tab where the echoed line has a tab, so the caret stays under
-// the error column however the terminal expands tabs; a space elsewhere (null line: all spaces).
-void fill(FILE *f, const char *line, int32_t n)
+// A diagnostic is gathered here and written to standard error in as few writes as it fits
+// in, nearly always one: standard error is unbuffered, so written piece by piece a
+// diagnostic would take eight system calls, and ten thousand of them more time than the
+// run of a clean source.
+struct Message {
+    char bytes[4096];
+    size_t used;
+};
+
+void flush(Message *m)
 {
-    char chunk[256];
-    for (int32_t done = 0; done < n;) {
-        int32_t k =
-            n - done < static_cast<int32_t>(sizeof chunk) ? n - done : static_cast<int32_t>(sizeof chunk);
-        for (int32_t i = 0; i < k; i++)
-            chunk[i] = line && line[done + i] == '\t' ? '\t' : ' ';
-        fwrite(chunk, 1, static_cast<size_t>(k), f);
-        done += k;
+    fwrite(m->bytes, 1, m->used, stderr);
+    m->used = 0;
+}
+
+void add(Message *m, const char *bytes, size_t n)
+{
+    while (n > 0) {
+        if (m->used == sizeof m->bytes)
+            flush(m);
+        size_t k = std::min(n, sizeof m->bytes - m->used);
+        memcpy(m->bytes + m->used, bytes, k);
+        m->used += k;
+        bytes += k;
+        n -= k;
+    }
+}
+
+void add(Message *m, const char *text)
+{
+    add(m, text, strlen(text));
+}
+
+// Adds n bytes of fill: a tab where the echoed line has a tab, so the caret stays under
+// the error column however the terminal expands tabs; a space elsewhere (null line: all spaces).
+void fill(Message *m, const char *line, size_t n)
+{
+    for (size_t i = 0; i < n; i++) {
+        if (m->used == sizeof m->bytes)
+            flush(m);
+        m->bytes[m->used++] = line && line[i] == '\t' ? '\t' : ' ';
     }
 }
 
@@ -69,22 +99,31 @@ void show_parse_error(Parser *p)
     const Source *source = p->source;
     Location at = p->error_location;
 
-    int width = fprintf(stderr, "%s:%d: ", source->path, at.line);
-    fprintf(stderr, "error: %s\n", p->error);
+    // Both lines that name the source begin "path:line: ".
+    Message m;
+    m.used = 0;
+    char place[32];
+    add(&m, source->path);
+    add(&m, place, size_t(snprintf(place, sizeof place, ":%d: error: ", at.line)));
+    add(&m, p->error);
+    add(&m, "\n");
 
     int32_t start = find_line_start(p, at.line);
     int32_t length = find_line_end(source, start) - start;
 
-    // The excerpt is written as bytes: a zero byte in the line must not cut it short.
-    fprintf(stderr, "%s:%d: ", source->path, at.line);
-    if (length > 0)
-        fwrite(source->buffer + start, 1, static_cast<size_t>(length), stderr);
-    fputc('\n', stderr);
+    // The excerpt is added as bytes: a zero byte in the line must not cut it short.
+    add(&m, source->path);
+    int place_length = snprintf(place, sizeof place, ":%d: ", at.line);
+    add(&m, place, size_t(place_length));
+    size_t width = strlen(source->path) + size_t(place_length);
+    add(&m, source->buffer + start, size_t(length));
+    add(&m, "\n");
 
-    fill(stderr, nullptr, width > 0 ? width : 0);
+    fill(&m, nullptr, width);
     if (at.column > 1)
-        fill(stderr, source->buffer + start, at.column - 1 < length ? at.column - 1 : length);
-    fputs("^\n", stderr);
+        fill(&m, source->buffer + start, size_t(at.column - 1 < length ? at.column - 1 : length));
+    add(&m, "^\n");
+    flush(&m);
 
     p->error = nullptr;
     p->had_error = true;

@@ -97,6 +97,13 @@ TEST(ShowParseError, PrintsHeaderExcerptAndCaret)
          "t.src:5: error: expected '==='\n"
          "t.src:5: \n"
          "         ^\n"},
+        {"a line longer than a diagnostic's block of 4 KiB, a tab in the fill",
+         std::string(6000, 'x') + "\t" + std::string(3000, 'y') + "\n",
+         {1, 7000},
+         "t.src:1: error: expected '==='\n"
+         "t.src:1: " +
+             std::string(6000, 'x') + "\t" + std::string(3000, 'y') + "\n" + std::string(9 + 6000, ' ') +
+             "\t" + std::string(998, ' ') + "^\n"},
         {"marker as the last line without a newline",
          "a\n# 7",
          {2, 1},

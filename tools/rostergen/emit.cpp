@@ -31,8 +31,7 @@ bool is_partner(String id)
 // Trainer text fields are written only when they have a value; an empty value names no
 // constant, and the game's zero default stands.
 template <size_t N>
-void fprint_optional_constant(Writer *w, int32_t line, const char (&label)[N], const char *prefix,
-                              String value)
+void fprint_optional_constant(Writer *w, int32_t line, const char (&label)[N], String prefix, String value)
 {
     if (value.length > 0)
         fprint_constant_field(w, line, label, prefix, value);
@@ -46,7 +45,7 @@ void fprint_trainer(Writer *w, const Parsed *parsed, const Trainer *t)
         fprint_line(w, t->difficulty_line);
     else
         difficulty = String{"Normal", 6};
-    fprint_constant(w, "    [DIFFICULTY", difficulty);
+    fprint_constant(w, literal("    [DIFFICULTY"), difficulty);
     fprint_text(w, "][");
     fprint_string(w, t->id);
     fprint_text(w, "] =\n    {\n");
@@ -57,10 +56,10 @@ void fprint_trainer(Writer *w, const Parsed *parsed, const Trainer *t)
         fprint_string(w, t->name);
         fprint_text(w, "\"),\n");
     }
-    fprint_optional_constant(w, t->trainer_class_line, "        .trainerClass = ", "TRAINER_CLASS",
+    fprint_optional_constant(w, t->trainer_class_line, "        .trainerClass = ", literal("TRAINER_CLASS"),
                              t->trainer_class);
-    fprint_optional_constant(w, t->pic_line,
-                             "        .trainerPic = ", is_partner(t->id) ? "TRAINER_BACK_PIC" : "TRAINER_PIC",
+    fprint_optional_constant(w, t->pic_line, "        .trainerPic = ",
+                             is_partner(t->id) ? literal("TRAINER_BACK_PIC") : literal("TRAINER_PIC"),
                              t->pic);
 
     fprint_text(w, "        .encounterMusic_gender =\n");
@@ -71,7 +70,7 @@ void fprint_trainer(Writer *w, const Parsed *parsed, const Trainer *t)
     if (t->music.length > 0) {
         fprint_line(w, t->music_line);
         fprint_text(w, "            ");
-        fprint_constant(w, "TRAINER_ENCOUNTER_MUSIC", t->music);
+        fprint_constant(w, literal("TRAINER_ENCOUNTER_MUSIC"), t->music);
     } else {
         fprint_char(w, '0');
     }
@@ -80,7 +79,7 @@ void fprint_trainer(Writer *w, const Parsed *parsed, const Trainer *t)
     if (t->items_n > 0) {
         fprint_line(w, t->items_line);
         fprint_text(w, "        .items = { ");
-        fprint_constant_list(w, "ITEM", t->items, t->items_n, ", ");
+        fprint_constant_list(w, literal("ITEM"), t->items, t->items_n, ", ");
         fprint_text(w, " },\n");
     }
     if (t->double_battle_line != 0)
@@ -88,17 +87,18 @@ void fprint_trainer(Writer *w, const Parsed *parsed, const Trainer *t)
     if (t->ai_flags_n > 0) {
         fprint_line(w, t->ai_flags_line);
         fprint_text(w, "        .aiFlags = ");
-        fprint_constant_list(w, "AI_FLAG", t->ai_flags, t->ai_flags_n, " | ");
+        fprint_constant_list(w, literal("AI_FLAG"), t->ai_flags, t->ai_flags_n, " | ");
         fprint_text(w, ",\n");
     }
-    fprint_optional_constant(w, t->mugshot_line, "        .mugshotColor = ", "MUGSHOT_COLOR", t->mugshot);
-    fprint_optional_constant(w, t->starting_status_line, "        .startingStatus = ", "STARTING_STATUS",
-                             t->starting_status);
-    fprint_optional_constant(w, t->pool_rules_line, "        .poolRuleIndex = ", "POOL_RULESET",
+    fprint_optional_constant(w, t->mugshot_line, "        .mugshotColor = ", literal("MUGSHOT_COLOR"),
+                             t->mugshot);
+    fprint_optional_constant(w, t->starting_status_line,
+                             "        .startingStatus = ", literal("STARTING_STATUS"), t->starting_status);
+    fprint_optional_constant(w, t->pool_rules_line, "        .poolRuleIndex = ", literal("POOL_RULESET"),
                              t->pool_rules);
-    fprint_optional_constant(w, t->pool_pick_functions_line, "        .poolPickIndex = ", "POOL_PICK",
-                             t->pool_pick_functions);
-    fprint_optional_constant(w, t->pool_prune_line, "        .poolPruneIndex = ", "POOL_PRUNE",
+    fprint_optional_constant(w, t->pool_pick_functions_line,
+                             "        .poolPickIndex = ", literal("POOL_PICK"), t->pool_pick_functions);
+    fprint_optional_constant(w, t->pool_prune_line, "        .poolPruneIndex = ", literal("POOL_PRUNE"),
                              t->pool_prune);
 
     // With a Party Size the party is a pool to pick from: the game takes partySize of

@@ -8,7 +8,7 @@
 #include "writer.h"
 
 template <size_t N>
-void fprint_constant_field(Writer *w, int32_t line, const char (&label)[N], const char *prefix, String value)
+void fprint_constant_field(Writer *w, int32_t line, const char (&label)[N], String prefix, String value)
 {
     fprint_line(w, line);
     fprint_text(w, label);
@@ -18,7 +18,7 @@ void fprint_constant_field(Writer *w, int32_t line, const char (&label)[N], cons
 
 // Each name of a list by the general rule, with the separator between them.
 template <size_t N>
-void fprint_constant_list(Writer *w, const char *prefix, const String *names, int32_t n,
+void fprint_constant_list(Writer *w, String prefix, const String *names, int32_t n,
                           const char (&separator)[N])
 {
     for (int32_t i = 0; i < n; i++) {

@@ -50,22 +50,22 @@ void fprint_critter(Writer *w, const Critter *c)
     }
 
     if (c->item.length > 0)
-        fprint_constant_field(w, c->header_line, "            .heldItem = ", "ITEM", c->item);
+        fprint_constant_field(w, c->header_line, "            .heldItem = ", literal("ITEM"), c->item);
     if (c->evs_line != 0)
         fprint_spread_field(w, c->evs_line, "            .ev = TRAINER_PARTY_EVS", c->evs);
     if (c->ivs_line != 0)
         fprint_spread_field(w, c->ivs_line, "            .iv = TRAINER_PARTY_IVS", c->ivs);
     if (c->ability_line != 0)
-        fprint_constant_field(w, c->ability_line, "            .ability = ", "ABILITY", c->ability);
+        fprint_constant_field(w, c->ability_line, "            .ability = ", literal("ABILITY"), c->ability);
     if (c->level_line != 0)
         fprint_int_field(w, c->level_line, "            .lvl = ", c->level);
     if (c->ball_line != 0)
-        fprint_constant_field(w, c->ball_line, "            .ball = ", "ITEM", c->ball);
+        fprint_constant_field(w, c->ball_line, "            .ball = ", literal("ITEM"), c->ball);
     if (c->happiness_line != 0)
         fprint_int_field(w, c->happiness_line, "            .friendship = ", c->happiness);
 
     if (c->nature_line != 0)
-        fprint_constant_field(w, c->nature_line, "            .nature = ", "NATURE", c->nature);
+        fprint_constant_field(w, c->nature_line, "            .nature = ", literal("NATURE"), c->nature);
     else
         fprint_text(w, "            .nature = NATURE_HARDY,\n");
 
@@ -84,12 +84,13 @@ void fprint_critter(Writer *w, const Critter *c)
     if (c->overdrive_level_line != 0 || c->colossus_line != 0)
         fprint_text(w, "            .shouldUseOverdrive = TRUE,\n");
     else if (c->aura_type_line != 0)
-        fprint_constant_field(w, c->aura_type_line, "            .auraType = ", "TYPE", c->aura_type);
+        fprint_constant_field(w, c->aura_type_line, "            .auraType = ", literal("TYPE"),
+                              c->aura_type);
 
     if (c->tags_line != 0) {
         fprint_line(w, c->tags_line);
         fprint_text(w, "            .tags = ");
-        fprint_constant_list(w, "BEAST_POOL_TAG", c->tags, c->tags_n, " | ");
+        fprint_constant_list(w, literal("BEAST_POOL_TAG"), c->tags, c->tags_n, " | ");
         fprint_text(w, ",\n");
     }
 
@@ -100,7 +101,7 @@ void fprint_critter(Writer *w, const Critter *c)
         fprint_line(w, c->moves_line);
         for (int32_t i = 0; i < c->moves_n; i++) {
             fprint_text(w, "                ");
-            fprint_constant(w, "MOVE", c->moves[i]);
+            fprint_constant(w, literal("MOVE"), c->moves[i]);
             fprint_text(w, ",\n");
         }
         fprint_text(w, "            },\n");

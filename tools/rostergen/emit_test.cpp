@@ -215,9 +215,9 @@ TEST(FprintTrainers, EveryTrainerField)
     t.items_line = 14;
     t.double_battle = false;
     t.double_battle_line = 15;
+    String ai_flags[] = {S("Cautious"), S("Smart Swaps")};
+    t.ai_flags = ai_flags;
     t.ai_flags_n = 2;
-    t.ai_flags[0] = S("Cautious");
-    t.ai_flags[1] = S("Smart Swaps");
     t.ai_flags_line = 16;
     t.mugshot = S("Purple");
     t.mugshot_line = 17;

@@ -62,10 +62,14 @@ static String static_string(const char *text)
     return String{text, static_cast<int32_t>(strlen(text))};
 }
 
+// Most species differ from a row's name at the first byte, which is tested before the
+// name is measured.
 static bool equals(String s, const char *text)
 {
+    if (s.length == 0 || s.data[0] != text[0])
+        return s.length == 0 && text[0] == '\0';
     size_t length = strlen(text);
-    return static_cast<size_t>(s.length) == length && (length == 0 || memcmp(s.data, text, length) == 0);
+    return static_cast<size_t>(s.length) == length && memcmp(s.data, text, length) == 0;
 }
 
 void rewrite_gendered_species(Critter *critter)
@@ -84,11 +88,15 @@ void rewrite_gendered_species(Critter *critter)
 
 void rewrite_itemed_species(Critter *critter)
 {
-    // Once a row applies the member holds an item, so no later row can apply.
+    // A member that holds an item keeps its species, and once a row applies the member
+    // holds one.
+    if (critter->item.length != 0)
+        return;
     for (const ItemedSpecies *row = itemed_species; row->base_species; row++) {
-        if (critter->item.length == 0 && equals(critter->species, row->form_species)) {
+        if (equals(critter->species, row->form_species)) {
             critter->species = static_string(row->base_species);
             critter->item = static_string(row->item);
+            return;
         }
     }
 }

@@ -1,6 +1,5 @@
 #include "member_block.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "attributes.h"
@@ -19,44 +18,6 @@ static bool store_ivs(Parser *p, Token value, Critter *critter, Parsed *parsed)
     return token_stats(p, value, critter->ivs, parsed->ivs_explicit);
 }
 
-// Takes n slots, n <= MAX_TAGS, from the current tag block, starting a new block when it
-// has fewer left; null, with the failure recorded in parsed, when there is no memory.
-static String *add_tags(Parsed *parsed, int32_t n)
-{
-    TagBlock *block = parsed->tag_blocks;
-    constexpr int32_t block_size = int32_t(sizeof block->tags / sizeof block->tags[0]);
-    if (!block || block_size - block->used < n) {
-        block = static_cast<TagBlock *>(malloc(sizeof(TagBlock)));
-        if (!block) {
-            parsed->unallocated = sizeof(TagBlock);
-            return nullptr;
-        }
-        block->next = parsed->tag_blocks;
-        block->used = 0;
-        parsed->tag_blocks = block;
-    }
-    String *tags = block->tags + block->used;
-    block->used += n;
-    return tags;
-}
-
-// The names are read into a list of the full capacity and moved to a tag block only
-// when the whole line is good; a repeated key takes new slots, so the later line wins.
-static bool store_tags(Parser *p, Token value, Critter *critter, Parsed *parsed)
-{
-    String tags[MAX_TAGS];
-    int32_t n;
-    if (!token_human_identifiers(p, value, tags, &n, MAX_TAGS))
-        return false;
-    String *slots = add_tags(parsed, n);
-    if (!slots)
-        return false;
-    memcpy(slots, tags, sizeof tags[0] * size_t(n));
-    critter->tags = slots;
-    critter->tags_n = n;
-    return true;
-}
-
 static const AttributeKey<Critter> member_keys[] = {
     {"EVs", "duplicate 'EVs'", &Critter::evs_line, store_evs},
     {"IVs", "duplicate 'IVs'", &Critter::ivs_line, store_ivs},
@@ -70,7 +31,8 @@ static const AttributeKey<Critter> member_keys[] = {
      store_integer<&Critter::overdrive_level>},
     {"Colossus", "duplicate 'Colossus'", &Critter::colossus_line, store_bool<&Critter::colossus>},
     {"Aura Type", "duplicate 'Aura Type'", &Critter::aura_type_line, store_text<&Critter::aura_type>},
-    {"Tags", "duplicate 'Tags'", &Critter::tags_line, store_tags},
+    {"Tags", "duplicate 'Tags'", &Critter::tags_line,
+     store_name_list<&Critter::tags, &Critter::tags_n, MAX_TAGS>},
 };
 
 // "Tags" is accepted without being listed.
@@ -129,30 +91,30 @@ static bool is_move_byte(char c)
 }
 
 // Reads one "- Move" line. A malformed line is left unread; the empty-line check after
-// the member then reports it.
+// the member then reports it. Four of these follow nearly every member, so the line is
+// scanned by offsets and the cursor moved once (see cursor.h).
 static bool parse_move(Parser *p, String *move)
 {
-    Parser trial = *p;
-    if (!match_exact(&trial, "-"))
+    const Source *source = p->source;
+    if (!byte_is(source, p->offset, '-'))
         return false;
-    skip_whitespace(&trial);
-    int32_t begin = trial.offset;
+    int32_t begin = blanks_end(source, p->offset + 1);
+    int32_t at = begin;
     int32_t end = begin;
-    char c;
-    // Move bytes are never newlines, so each one moves the cursor one column.
-    while (peek_char(&trial, &c) && is_move_byte(c)) {
-        trial.offset++;
-        trial.location.column++;
-        if (c != ' ')
-            end = trial.offset;
+    while (at < source->size && is_move_byte(source->buffer[at])) {
+        if (source->buffer[at] != ' ')
+            end = at + 1;
+        at++;
     }
     if (end == begin)
         return false;
-    skip_whitespace(&trial);
-    if (!match_eol(&trial))
+    int32_t stop = blanks_end(source, at);
+    int32_t n = line_end_length(source, stop);
+    if (n == 0)
         return false;
-    *move = String{p->source->buffer + begin, end - begin};
-    *p = trial;
+    *move = String{source->buffer + begin, end - begin};
+    p->offset = stop + n;
+    p->location = next_line(p->location);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "converters.h"
 #include "line_parsers.h"
 #include "member_block.h"
+#include "name_lists.h"
 #include "report.h"
 #include "token_integer.h"
 #include "trainer_block.h"
@@ -123,11 +124,11 @@ void parse(Parser *parser, Parsed *parsed)
     assert(parser && parsed);
     begin_parsed(parser, parsed);
     skip_byte_order_mark(parser);
-    // The trainer array starts at 256 slots and doubles. The member pool's first size is
-    // guessed from the text instead (a member takes a few hundred bytes of it), which
-    // spares most of its growing and copying; slots never filled are never touched, so
-    // they cost address space, not memory, and the guess stops at some tens of megabytes.
-    int32_t trainer_slots = 256;
+    // Both pools double when full, but their first sizes are guessed from the text (a
+    // trainer takes a thousand bytes of it or more, a member a few hundred), which spares
+    // most of the growing and copying; slots never filled are never touched, so they cost
+    // address space, not memory, and each guess stops at some tens of megabytes.
+    int32_t trainer_slots = std::clamp(parser->source->size / 1024, 256, 1 << 16);
     int32_t critter_slots = std::clamp(parser->source->size / 256, 256, 1 << 18);
     if (!grow_records(&parsed->trainers, 0, trainer_slots, &parsed->unallocated) ||
         !grow_records(&parsed->critters, 0, critter_slots, &parsed->unallocated))
@@ -164,7 +165,7 @@ void parse(Parser *parser, Parsed *parsed)
         trainer->id = token_string(id);
         trainer->id_line = id.location.line;
 
-        bool party_ended = parse_trainer_block(parser, trainer, &marked) &&
+        bool party_ended = parse_trainer_block(parser, parsed, trainer, &marked) &&
                            parse_party(parser, parsed, &critter_slots, trainer, &marked);
         if (parsed->unallocated != 0)
             return stop_without_memory(parser, parsed);
@@ -187,8 +188,5 @@ void release_parsed(Parsed *parsed)
     parsed->trainers_n = 0;
     parsed->critters = nullptr;
     parsed->critters_n = 0;
-    while (TagBlock *block = parsed->tag_blocks) {
-        parsed->tag_blocks = block->next;
-        free(block);
-    }
+    release_name_blocks(parsed);
 }

@@ -51,24 +51,28 @@ struct Critter {
     int32_t moves_n;
     int32_t moves_line;
     // Few members have tags: an inline list of MAX_TAGS would add 512 bytes to every
-    // member, so the list lives in the parse's tag blocks (see TagBlock).
+    // member, so the list lives in the parse's name blocks (see NameBlock).
     String *tags;
     int32_t tags_n;
     int32_t tags_line;
 };
 
-// Tag lists, MAX_TAGS names at most each, are carved from blocks that never move, so a
-// member's tags pointer stays valid while the member pool is grown.
-struct TagBlock {
-    TagBlock *next;
+// The long name lists (a trainer's AI flags, a member's tags), a few dozen names at most
+// each, are carved from blocks that never move, so a record's pointer to its list
+// stays valid while the record pools are grown. A block fills one huge page (2 MiB),
+// so that a large source's lists do not fault in 4 KiB at a time (see big_block.h).
+struct NameBlock {
+    NameBlock *next;
     int32_t used;
-    String tags[1024];
+    String names[(1 << 17) - 1];
 };
 
 struct Trainer {
     String id;
     int32_t id_line;
-    String ai_flags[MAX_AI_FLAGS];
+    // In the parse's name blocks, as a member's tags: inline, the list would more than
+    // double the size of every trainer.
+    String *ai_flags;
     int32_t ai_flags_n;
     int32_t ai_flags_line;
     String items[MAX_ITEMS];
@@ -112,7 +116,7 @@ struct Parsed {
     int32_t trainers_n;
     Critter *critters;  // party members of the kept trainers, in source order; owned
     int32_t critters_n;
-    TagBlock *tag_blocks;    // the block tags are carved from, then the full ones; owned
+    NameBlock *name_blocks;  // the block name lists are carved from, then the full ones; owned
     int32_t ivs[NUM_STATS];  // default IVs, 31 each until the ivs pragma
     int32_t ivs_line;
     bool ivs_explicit;

@@ -26,7 +26,8 @@ static const AttributeKey<Trainer> trainer_keys[] = {
     {"Pool Pick Functions", "duplicate 'Pool Pick Function'", &Trainer::pool_pick_functions_line,
      store_text<&Trainer::pool_pick_functions>},
     {"Pool Prune", "duplicate 'Pool Prune'", &Trainer::pool_prune_line, store_text<&Trainer::pool_prune>},
-    {"AI", "duplicate 'AI'", &Trainer::ai_flags_line, store_list<&Trainer::ai_flags, &Trainer::ai_flags_n>},
+    {"AI", "duplicate 'AI'", &Trainer::ai_flags_line,
+     store_name_list<&Trainer::ai_flags, &Trainer::ai_flags_n, MAX_AI_FLAGS>},
 };
 
 // "Mugshot" and "Starting Status" are accepted without being listed.
@@ -34,9 +35,11 @@ static const char unknown_trainer_key[] =
     "expected one of 'Name', 'Class', 'Pic', 'Gender', 'Music', 'Items', 'Double Battle', 'Difficulty', "
     "'Party Size', 'Pool Rules', 'Pool Pick Functions', 'Pool Prune' or 'AI'";
 
-bool parse_trainer_block(Parser *p, Trainer *trainer, bool *marked)
+bool parse_trainer_block(Parser *p, Parsed *parsed, Trainer *trainer, bool *marked)
 {
-    parse_attribute_lines(p, trainer_keys, unknown_trainer_key, trainer, nullptr, marked);
+    parse_attribute_lines(p, trainer_keys, unknown_trainer_key, trainer, parsed, marked);
+    if (parsed->unallocated != 0)
+        return false;
 
     if (trainer->pic_line == 0) {
         report(p, "expected 'Pic' before Critter", p->location);

@@ -163,8 +163,8 @@ TEST_F(CliAndLoading, RecordsThatCannotBeAllocatedAreReported)
         // 3 bytes for each member record.
         {"member pool", repeat(trainer + repeat("A\n\n", MAX_PARTY), 3000), sizeof(Critter)},
         // Members long enough for the member pool's first size to hold them all, each
-        // with a full list of tags: the tag blocks run out first.
-        {"tag blocks", repeat(trainer + repeat("A\n" + tags + "\n\n", MAX_PARTY), 300), sizeof(TagBlock)},
+        // with a full list of tags: the name blocks run out first.
+        {"name blocks", repeat(trainer + repeat("A\n" + tags + "\n\n", MAX_PARTY), 300), sizeof(NameBlock)},
     };
     const std::string message = "could not allocate ", bytes = " bytes\n";
     for (const auto &c : cases) {

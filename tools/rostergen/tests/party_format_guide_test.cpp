@@ -342,7 +342,7 @@ std::string constant_name(const std::string &prefix, const std::string &value)
     if (prefix.empty())
         fprint_species(&w, text);
     else
-        fprint_constant(&w, prefix.c_str(), text);
+        fprint_constant(&w, String{prefix.data(), int32_t(prefix.size())}, text);
     writer_flush(&w);
     return read_all(f);
 }
