@@ -7,7 +7,8 @@
 #   make fuzz       build the libFuzzer targets with clang in build-fuzz/ and run each for
 #                   FUZZ_SECONDS (default 60), FUZZ_JOBS at a time (default 2)
 #   SANITIZE=1      the same, built with AddressSanitizer and UndefinedBehaviorSanitizer
-#                   in build-san/ (the tools stay in the build folder)
+#                   in build-san/ (the tools stay in the build folder), but for the tests of
+#                   what only a folder's own Makefile builds, left to the plain build
 #   CMAKE_ARGS=...  more options for CMake's configure step
 # make needs a C++ compiler and CMake alone; GoogleTest is needed from make check on.
 
